@@ -1,0 +1,145 @@
+#include "VelnAudioProcessor.h"
+
+#include "HostParameter.h"
+#include "InstrumentChannel.h"
+#include "ParameterTable.h"
+
+#include <cmath>
+
+namespace
+{
+bool isUsableSampleRate (double rate) noexcept { return std::isfinite (rate) && rate > 0.0; }
+
+constexpr int sustainController = 64;
+} // namespace
+
+VelnAudioProcessor::VelnAudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      channel (std::make_unique<InstrumentChannel> (&VelnAudioProcessor::lockChannel, this, 44100.0f))
+{
+    buildControllerMap();
+
+    for (int i = 0; i < channel->getNumParameters(); ++i)
+    {
+        auto parameter = std::make_unique<HostParameter> (parameterNames[i], parameterDefaults[i]);
+        hostParameters.push_back (parameter.get());
+        addParameter (parameter.release());
+    }
+}
+
+VelnAudioProcessor::~VelnAudioProcessor() = default;
+
+void VelnAudioProcessor::buildControllerMap()
+{
+    parameterToController.assign (std::begin (controllerNumberTable), std::end (controllerNumberTable));
+
+    for (int controller = 0; controller < 128; ++controller)
+    {
+        controllerToParameter.push_back (-1);
+        for (size_t i = 0; i < parameterToController.size(); ++i)
+            if (parameterToController[i] == controller)
+                controllerToParameter.back() = static_cast<int> (i);
+    }
+}
+
+int VelnAudioProcessor::parameterForController (int controllerNumber) const noexcept
+{
+    if (controllerNumber < 0 || controllerNumber >= static_cast<int> (controllerToParameter.size()))
+        return -1;
+    return controllerToParameter[static_cast<size_t> (controllerNumber)];
+}
+
+void VelnAudioProcessor::lockChannel (bool lock, void* context) noexcept
+{
+    const auto& callbackLock = static_cast<VelnAudioProcessor*> (context)->getCallbackLock();
+    if (lock)
+        callbackLock.enter();
+    else
+        callbackLock.exit();
+}
+
+void VelnAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    if (isUsableSampleRate (sampleRate))
+        channel->setSampleRate (sampleRate);
+}
+
+bool VelnAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    for (const auto& input : layouts.inputBuses)
+        if (! input.isDisabled())
+            return false;
+
+    for (const auto& output : layouts.outputBuses)
+        if (output.size() != 1 && output.size() != 2)
+            return false;
+
+    return true;
+}
+
+void VelnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const int numSamples = buffer.getNumSamples();
+    const double sampleRate = getSampleRate();
+
+    // A rate change that arrived without prepareToPlay; a NaN on either side counts as a change.
+    if (isUsableSampleRate (sampleRate) && ! (sampleRate == channel->getSampleRate()))
+        channel->setSampleRate (sampleRate);
+
+    // Every parameter glides to the host's value over exactly this block.
+    const double glideSeconds = static_cast<double> (numSamples) / channel->getSampleRate();
+    for (size_t i = 0; i < hostParameters.size(); ++i)
+        channel->setParameterRamped (static_cast<int> (i), hostParameters[i]->getValue(), glideSeconds);
+
+    for (const auto metadata : midi)
+    {
+        const juce::uint8* bytes = metadata.data;
+        const int size = metadata.numBytes;
+
+        // A host's position outside the block would never be dispatched and would hold back
+        // every later event of the block, so it is moved to the nearest frame of the block.
+        const int position = juce::jlimit (0, juce::jmax (0, numSamples - 1), metadata.samplePosition);
+
+        if (size == 2 || size == 3)
+            channel->handleMidi (bytes[0], bytes[1], size == 3 ? bytes[2] : juce::uint8 { 0 }, position, true);
+
+        if (size >= 3 && (bytes[0] & 0xF0) == 0xB0 && bytes[1] != sustainController)
+        {
+            const int index = parameterForController (bytes[1]);
+            if (index >= 0)
+                hostParameters[static_cast<size_t> (index)]->setValueNotifyingHost (static_cast<float> (bytes[2]) / 127.0f);
+        }
+    }
+
+    channel->beginBlock (0);
+
+    float* left = buffer.getNumChannels() > 0 ? buffer.getWritePointer (0) : nullptr;
+    float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float frame[2] = { 0.0f, 0.0f };
+        channel->renderFrame (i, frame);
+        if (left != nullptr)
+            left[i] = frame[0];
+        if (right != nullptr)
+            right[i] = frame[1];
+    }
+
+    for (int ch = 2; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, numSamples);
+}
+
+void VelnAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::MemoryOutputStream stream (destData, true);
+    for (auto* parameter : hostParameters)
+        stream.writeFloat (parameter->getValue());
+}
+
+void VelnAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    juce::MemoryInputStream stream (data, static_cast<size_t> (juce::jmax (0, sizeInBytes)), false);
+    for (auto* parameter : hostParameters)
+        parameter->setValueNotifyingHost (stream.readFloat());
+}
