@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Envelope.h"
+#include "GrainPlayer.h"
+#include "ResonantLowPass.h"
+#include "SynthBase.h"
+#include "WavetableOscillator.h"
+
+#include <array>
+#include <cstdint>
+
+class InstrumentChannel;
+
+/** Parameter indexes of the instrument's table, as the voices and the channel read them. */
+namespace InstrumentParameter
+{
+enum : int
+{
+    mainVolume = 0,
+    waveA = 1,
+    waveB = 2,
+    waveMorph = 3,
+    wobble = 4,
+    noise = 5,
+    grain = 6,
+    highcutFrequency = 7,
+    highcutResonance = 8,
+    attack = 9,
+    release = 10,
+    chorus = 11,
+    attackVelMod = 12,
+    highCutVelMod = 13,
+    volumeVelMod = 14
+};
+}
+
+/**
+    One note of the instrument: two wavetable oscillators wobbled against each other, a morph
+    between them, a crossfade to noise, the envelope, a resonant low-pass that follows pitch,
+    "Highcut Frequency", "Wobble" and velocity, and left and right gains shaped by the grain
+    recording. Renders one stereo frame per call on the audio thread.
+*/
+class InstrumentVoice final : public SynthBase::Voice
+{
+public:
+    static constexpr int tablesPerBank = 6;
+    static constexpr int grainWindowLength = 180;
+
+    /** Banks of 6 x 256 samples, the four envelope defaults and the grain samples belong to the channel. */
+    InstrumentVoice(InstrumentChannel* owner, const float* bBank, const float* aBank,
+                    const float* envelopeDefaults, const float* grainSamples) noexcept;
+
+    void setParameter(int index, float value) noexcept override { setVoiceParameter(index, value); }
+    /** Index 0: the note frequency in Hz; index 1: the velocity 0..1; other indexes are ignored. */
+    void setVoiceParameter(int index, float value) noexcept override;
+    float getVoiceParameter(int index) const noexcept override;
+    /** Re-rates the oscillators, the filter and the grain reader at once; the envelope and the LFO
+        take the new rate (Hz) at the next note start. */
+    void setSampleRate(double rate) noexcept override;
+    bool isSustained() const noexcept override;
+    void startVoice() noexcept override;
+    void stopVoice() noexcept override;
+    bool isHeld() const noexcept override { return held; }
+    /** Writes frame[0] (left) and frame[1] (right); true when the envelope has gone idle. */
+    bool renderVoice(int numChannels, float* frame) noexcept override;
+
+    const Envelope& getEnvelope() const noexcept { return envelope; }
+    float getCutoffVelocityFactor() const noexcept { return cutoffVelocityFactor; }
+    float getVolumeVelocityFactor() const noexcept { return volumeVelocityFactor; }
+    const float* getEnvelopeTimes() const noexcept { return envelopeTimes.data(); }
+    const ResonantLowPass& getFilter() const noexcept { return filter; }
+
+    /** The table (0..5) that a plain "Wave A" or "Wave B" value selects: rounded to the nearest
+        whole number, limited to the bank; a value that is not a number selects table 0. */
+    static int tableIndex(float plainValue) noexcept;
+
+private:
+    float parameter(int index) const noexcept;
+
+    InstrumentChannel* instrument;
+    float noteFrequency = 400.0f; // Hz
+    float velocity = 0.0f;        // 0..1
+    bool held = false;
+    const float* bBank;
+    const float* aBank;
+    WavetableOscillator bOscillator;
+    WavetableOscillator aOscillator;
+    ResonantLowPass filter;
+    double lfoPhase = 0.0; // radians, never wrapped
+    std::array<float, 4> envelopeTimes{};
+    Envelope envelope;
+    GrainPlayer grainPlayer;
+    std::array<float, grainWindowLength> leftWindow{};
+    int32_t leftIndex = 0;
+    float leftSum = 0.0f;
+    std::array<float, grainWindowLength> rightWindow{};
+    int32_t rightIndex = 0;
+    float rightSum = 0.0f;
+    float velocitySquared = 0.0f;
+    float lfoIncrement = 0.0f; // radians per sample
+    float cutoffVelocityFactor = 1.0f;
+    float volumeVelocityFactor = 1.0f;
+};
