@@ -1,9 +1,12 @@
-# The two commands of the README: `make demo` and `make test`. Each installs what is missing first.
+# The two commands of the README are `make demo` and `make test`; each installs what is missing first.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+VST_PATH ?= $(HOME)/.vst
+PLUGIN = $(BUILD_DIR)/processor/veln_plugin_artefacts/Release/VST/Veln.so
+BENCH_CPU ?= 1
 
-.PHONY: deps configure build test demo bench clean
+.PHONY: deps configure build test demo bench install clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -17,11 +20,17 @@ build: configure
 test: build
 	@ctest --test-dir $(BUILD_DIR) --no-tests=error --output-on-failure -j $(JOBS)
 
-demo: deps
-	@echo "make demo: the plug-in and its demo host are not built yet."
+demo: build
+	@$(BUILD_DIR)/tools/vsthost/veln-host $(PLUGIN) --midi tools/demo/demo.mid --out $(BUILD_DIR)/demo.wav
 
-bench: configure
-	@echo "make bench: no benchmarks yet."
+# Pinned to one core: these machines are shared, so figures are compared within one run.
+bench: build
+	@taskset -c $(BENCH_CPU) $(BUILD_DIR)/bench/veln_engine_bench --benchmark_counters_tabular=true
+
+install: build
+	@mkdir -p "$(VST_PATH)"
+	@cp $(PLUGIN) "$(VST_PATH)/Veln.so"
+	@echo "Installed $(VST_PATH)/Veln.so"
 
 clean:
 	rm -rf $(BUILD_DIR)

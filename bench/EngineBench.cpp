@@ -1,0 +1,95 @@
+// Engine speed and size: nanoseconds per voice-sample, the real-time factor of a 512-sample block,
+// two channels on two threads against one, and the memory one channel takes.
+#include "InstrumentChannel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <memory>
+
+namespace
+{
+/** Bytes the C library's allocator has handed out, in use now. */
+size_t allocatedBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void noLock(bool, void*) {}
+
+constexpr int blockSize = 512;
+constexpr double sampleRate = 44100.0;
+
+/** A channel with `voices` notes held across the keyboard, past their attacks. */
+std::unique_ptr<InstrumentChannel> sounding(int voices)
+{
+    auto channel = std::make_unique<InstrumentChannel>(&noLock, nullptr, static_cast<float>(sampleRate));
+    for (int i = 0; i < voices; ++i)
+        channel->noteOn(0, 36 + (i * 7) % 60, 0.5f + 0.015f * static_cast<float>(i), i, false);
+    return channel;
+}
+
+float renderBlock(InstrumentChannel& channel)
+{
+    float sum = 0.0f;
+    for (int p = 0; p < channel.getNumParameters(); ++p)
+        channel.setParameterRamped(p, channel.getParameterTarget(p), blockSize / sampleRate);
+    channel.beginBlock(0);
+    for (int i = 0; i < blockSize; ++i)
+    {
+        float frame[2] = {0.0f, 0.0f};
+        channel.renderFrame(i, frame);
+        sum += frame[0] + frame[1];
+    }
+    return sum;
+}
+
+void voiceSamples(benchmark::State& state)
+{
+    const int voices = static_cast<int>(state.range(0));
+    auto channel = sounding(voices);
+    for (int i = 0; i < 20; ++i)
+        renderBlock(*channel);
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderBlock(*channel));
+
+    const double voiceSamplesDone = static_cast<double>(state.iterations()) * blockSize * voices;
+    state.counters["ns_per_voice_sample"] =
+        benchmark::Counter(voiceSamplesDone / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_factor"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * blockSize / sampleRate, benchmark::Counter::kIsRate);
+}
+BENCHMARK(voiceSamples)->ArgName("voices")->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+// Each thread renders its own channel: with no shared state or lock, two threads cost what one does.
+void channelsOnThreads(benchmark::State& state)
+{
+    auto channel = sounding(32);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderBlock(*channel));
+    state.counters["ns_per_voice_sample"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * blockSize * 32 / 1e9,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(channelsOnThreads)->Threads(1)->Threads(2)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void memoryPerChannel(benchmark::State& state)
+{
+    size_t bytes = 0;
+    for (auto _ : state)
+    {
+        const size_t before = allocatedBytes();
+        auto channel = std::make_unique<InstrumentChannel>(&noLock, nullptr, 44100.0f);
+        bytes = allocatedBytes() - before;
+        benchmark::DoNotOptimize(channel.get());
+    }
+    state.counters["bytes_per_channel"] = static_cast<double>(bytes);
+    state.counters["MiB_per_channel"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(memoryPerChannel)->Iterations(3)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

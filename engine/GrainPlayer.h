@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+
+/**
+    Walks through the embedded grain recording (786432 samples at 44100 Hz, looped) one host sample
+    at a time and lends the voice the samples it passes. Audio thread only; the samples belong to
+    the channel and must hold at least `length` values.
+*/
+class GrainPlayer
+{
+public:
+    static constexpr double sourceRate = 44100.0; // Hz, the recording's own rate
+    static constexpr int32_t length = 786432;     // source samples
+    static constexpr int32_t channelCount = 1;
+
+    /** Starts at position 0 reading the given samples at the host rate (Hz). */
+    GrainPlayer(const float* grainSamples, double sampleRate) noexcept;
+
+    /** Sets the host rate (Hz); the position is kept. */
+    void setSampleRate(double rate) noexcept;
+
+    /** Advances by one host sample and returns the recording's sample there. */
+    float next() noexcept
+    {
+        position = wrap(position + step);
+        return samples[channelCount * static_cast<int32_t>(position)];
+    }
+
+    /**
+        The sample offsetSeconds x host rate ahead of the position, wrapped; the position does not move.
+        The offset is scaled by the host rate while the position counts source samples.
+    */
+    float sampleAhead(double offsetSeconds) const noexcept
+    {
+        const double p = wrap(sampleRate * offsetSeconds + position);
+        return samples[channelCount * static_cast<int32_t>(p)];
+    }
+
+    /** Read position in source samples, in [0, length). */
+    double getPosition() const noexcept { return position; }
+    double getStep() const noexcept { return step; }
+
+private:
+    static constexpr double loopLimit = 32.0 * static_cast<double>(length);
+
+    /** Into [0, length): subtract the length while at or above it, then add it while below 0. */
+    static double wrap(double p) noexcept
+    {
+        constexpr double size = static_cast<double>(length);
+        if (p >= size)
+        {
+            // Each subtraction is exact, so the short loop and the remainder agree bit for bit.
+            if (p < loopLimit)
+            {
+                do
+                    p -= size;
+                while (p >= size);
+                return p;
+            }
+            return wrapFar(p);
+        }
+        if (!(p >= 0.0))
+            return wrapFar(p);
+        return p;
+    }
+
+    /** The wrap of a position far above the recording, negative, or not finite (to 0). */
+    static double wrapFar(double p) noexcept;
+
+    double sampleRate;
+    double step; // source samples per host sample
+    double position = 0.0;
+    const float* samples;
+};
