@@ -128,7 +128,7 @@ TEST (EmbeddedResources, WavFilesHaveTheFixedHeaderSamplesAtByte44AndTheirTraili
         const uint32_t dataBytes = c.samples * 2;
         uint32_t trailing = 0;
         for (const auto& chunk : c.trailingChunks)
-            trailing += 8 + chunk.second;
+            trailing += 8 + chunk.second + (chunk.second & 1); // RIFF pads odd chunks to even
 
         EXPECT_EQ (tag (d, 0), "RIFF");
         EXPECT_EQ (readLE32 (d, 4), 36 + dataBytes + trailing);
@@ -152,7 +152,7 @@ TEST (EmbeddedResources, WavFilesHaveTheFixedHeaderSamplesAtByte44AndTheirTraili
             ASSERT_LE (offset + 8, static_cast<uint32_t> (size));
             EXPECT_EQ (tag (d, static_cast<int> (offset)), chunk.first);
             EXPECT_EQ (readLE32 (d, static_cast<int> (offset) + 4), chunk.second);
-            offset += 8 + chunk.second;
+            offset += 8 + chunk.second + (chunk.second & 1);
         }
         EXPECT_EQ (offset, static_cast<uint32_t> (size));
     }

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "InstrumentChannel.h"
+#include "TestChannel.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+/** An instrument channel with a counting lock, rendered block by block as the processor does. */
+struct Instrument
+{
+    explicit Instrument(float sampleRate = 44100.0f)
+        : channel(std::make_unique<InstrumentChannel>(&CountingLock::function, &lock, sampleRate))
+    {
+    }
+
+    /** Sets normalized values at once, as a fresh state would. */
+    void set(std::initializer_list<std::pair<int, float>> values)
+    {
+        for (const auto& v : values)
+            channel->setParameterImmediate(v.first, v.second);
+    }
+
+    /** A clean test tone: one sine-like table, no wobble, noise, grain or chorus, filter wide open. */
+    void setPlainTone()
+    {
+        set({{InstrumentParameter::waveA, 0.0f}, {InstrumentParameter::waveB, 0.0f},
+             {InstrumentParameter::waveMorph, 1.0f}, {InstrumentParameter::wobble, 0.0f},
+             {InstrumentParameter::noise, 0.0f}, {InstrumentParameter::grain, 0.0f},
+             {InstrumentParameter::chorus, 0.0f}, {InstrumentParameter::highcutFrequency, 1.0f},
+             {InstrumentParameter::mainVolume, 1.0f}});
+    }
+
+    /** Renders `frames` stereo frames in blocks of `blockSize`; events queued before go in the first block. */
+    std::vector<float> render(int frames, int blockSize = 512)
+    {
+        std::vector<float> out(static_cast<size_t>(frames) * 2);
+        for (int start = 0; start < frames; start += blockSize)
+        {
+            channel->beginBlock(0);
+            for (int i = 0; i < blockSize && start + i < frames; ++i)
+            {
+                float frame[2] = {0.0f, 0.0f};
+                channel->renderFrame(i, frame);
+                out[static_cast<size_t>(start + i) * 2] = frame[0];
+                out[static_cast<size_t>(start + i) * 2 + 1] = frame[1];
+            }
+        }
+        return out;
+    }
+
+    InstrumentVoice* voiceFor(int note) const
+    {
+        return static_cast<InstrumentVoice*>(channel->getVoiceForNote(note));
+    }
+
+    int activeVoices() const
+    {
+        int n = 0;
+        for (auto* v = channel->getVoicePool().getActiveHead(); v != nullptr; v = v->getNext())
+            ++n;
+        return n;
+    }
+
+    CountingLock lock;
+    std::unique_ptr<InstrumentChannel> channel;
+};
+
+/** Frequency from the rising zero crossings of one channel of interleaved frames, from `from` on. */
+inline double measuredFrequency(const std::vector<float>& frames, size_t from, double sampleRate)
+{
+    double first = -1.0;
+    double last = -1.0;
+    int crossings = 0;
+    for (size_t i = from + 1; i < frames.size() / 2; ++i)
+    {
+        const float a = frames[(i - 1) * 2];
+        const float b = frames[i * 2];
+        if (a < 0.0f && b >= 0.0f)
+        {
+            const double t = static_cast<double>(i - 1) + static_cast<double>(a / (a - b));
+            if (first < 0.0)
+                first = t;
+            last = t;
+            ++crossings;
+        }
+    }
+    if (crossings < 2)
+        return 0.0;
+    return static_cast<double>(crossings - 1) * sampleRate / (last - first);
+}
+
+inline bool allFinite(const std::vector<float>& samples)
+{
+    for (float s : samples)
+        if (!std::isfinite(s))
+            return false;
+    return true;
+}
