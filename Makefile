@@ -6,7 +6,7 @@ VST_PATH ?= $(HOME)/.vst
 PLUGIN = $(BUILD_DIR)/processor/veln_plugin_artefacts/Release/VST/Veln.so
 BENCH_CPU ?= 1
 
-.PHONY: deps configure build test demo bench install clean
+.PHONY: deps configure build test demo bench install assets clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -31,6 +31,11 @@ install: build
 	@mkdir -p "$(VST_PATH)"
 	@cp $(PLUGIN) "$(VST_PATH)/Veln.so"
 	@echo "Installed $(VST_PATH)/Veln.so"
+
+# Regenerates the committed assets (only needed when changing them).
+assets:
+	@bash tools/install-deps.sh assets
+	@/usr/bin/python3 tools/gen_assets.py
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Veln needs. Quick when they are already there.
 # As root it runs apt-get; as another user it prints the command to run instead.
+# `install-deps.sh assets` installs what regenerating the committed assets needs instead.
 set -euo pipefail
 
-packages=(
-    g++ cmake ninja-build make pkg-config
-    juce-modules-source juce-tools fst-dev
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
-)
+if [ "${1:-}" = "assets" ]; then
+    packages=(python3-numpy python3-pil fonts-open-sans fonts-roboto-slab fonts-comic-neue)
+else
+    packages=(
+        g++ cmake ninja-build make pkg-config util-linux
+        juce-modules-source juce-tools fst-dev
+        googletest libgtest-dev libgmock-dev libbenchmark-dev
+        xvfb xauth
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
