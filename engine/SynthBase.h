@@ -167,18 +167,7 @@ public:
         if (offset == nextEventOffset)
             dispatchDueEvents(offset);
 
-        for (Voice* v = voicePool.getActiveHead(); v != nullptr;)
-        {
-            Voice* const following = v->next;
-            float scratch[maxOutputChannels] = {};
-            const bool finished = v->renderVoice(numOutputChannels, scratch);
-            for (int c = 0; c < numOutputChannels; ++c)
-                frame[c] += scratch[c];
-            if (finished)
-                voicePool.releaseVoice(v);
-            v = following;
-        }
-
+        renderVoices(frame);
         postProcess(frame);
     }
 
@@ -204,6 +193,29 @@ public:
 protected:
     /** Stores the rate (Hz) and the lock; the derived constructor then builds its voices and calls initialise. */
     Channel(LockFunction queueLock, void* queueLockContext, double rate) noexcept;
+
+    /**
+        Adds every active voice's frame into `frame`, from the newest voice to the oldest, and returns
+        the voices that finished to the free list. A concrete channel may render its voices in stages
+        as long as it adds them in this order.
+    */
+    virtual void renderVoices(float* frame) noexcept
+    {
+        for (Voice* v = voicePool.getActiveHead(); v != nullptr;)
+        {
+            Voice* const following = v->next;
+            float scratch[maxOutputChannels] = {};
+            const bool finished = v->renderVoice(numOutputChannels, scratch);
+            for (int c = 0; c < numOutputChannels; ++c)
+                frame[c] += scratch[c];
+            if (finished)
+                voicePool.releaseVoice(v);
+            v = following;
+        }
+    }
+
+    /** Moves a voice that finished from the active list to the head of the free list. */
+    void releaseFinishedVoice(Voice* voice) noexcept { voicePool.releaseVoice(voice); }
 
     /** Takes ownership of the voices and builds the bank from the parameter table. Called once. */
     void initialise(const std::vector<Voice*>& voices);
