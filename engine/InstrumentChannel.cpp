@@ -133,6 +133,48 @@ void InstrumentChannel::handlePitchBendEvent(InstrumentChannel& channel, const S
     channel.bendFactor = std::pow(2.0f, static_cast<float>(event.valueA * 2.0 / 12.0));
 }
 
+InstrumentFrame InstrumentChannel::frameInputs() const noexcept
+{
+    const ParameterBank& p = parameters();
+    const float noiseValue = p.plain(InstrumentParameter::noise).f;
+    const float highcut = p.plain(InstrumentParameter::highcutFrequency).f;
+    return {bendFactor,
+            noiseValue * noiseValue,
+            p.plain(InstrumentParameter::wobble).f,
+            highcut,
+            highcut * highcut,
+            p.plain(InstrumentParameter::waveMorph).f,
+            p.plain(InstrumentParameter::grain).f,
+            p.plain(InstrumentParameter::highcutResonance).f,
+            bBank.data() + tableLength * InstrumentVoice::tableIndex(p.plain(InstrumentParameter::waveB).f),
+            aBank.data() + tableLength * InstrumentVoice::tableIndex(p.plain(InstrumentParameter::waveA).f)};
+}
+
+void InstrumentChannel::renderVoices(float* frame) noexcept
+{
+    // Each stage runs over every voice before the next starts, newest voice first as always, so
+    // that the voices' independent work overlaps; the sum is added in the same order.
+    std::array<InstrumentVoice*, voiceCount> active{};
+    size_t count = 0;
+    for (SynthBase::Voice* v = getVoicePool().getActiveHead(); v != nullptr && count < active.size(); v = v->getNext())
+        active[count++] = static_cast<InstrumentVoice*>(v);
+
+    const InstrumentFrame inputs = frameInputs();
+    for (size_t i = 0; i < count; ++i)
+        active[i]->beginSample(inputs);
+    for (size_t i = 0; i < count; ++i)
+        active[i]->filterSample();
+    for (size_t i = 0; i < count; ++i)
+    {
+        float scratch[2];
+        const bool finished = active[i]->endSample(scratch);
+        frame[0] += scratch[0];
+        frame[1] += scratch[1];
+        if (finished)
+            releaseFinishedVoice(active[i]);
+    }
+}
+
 void InstrumentChannel::postProcess(float* frame) noexcept
 {
     const float vol = parameters().target(InstrumentParameter::mainVolume) * 0.5f;

@@ -54,6 +54,8 @@ public:
 
     /** 2^(bend x 2 / 12): the pitch factor of the current bend, shared by every voice. */
     float getBendFactor() const noexcept { return bendFactor; }
+    /** This frame's parameters and bend as the voices read them. */
+    InstrumentFrame frameInputs() const noexcept;
     /** The next noise value for a voice, 0 to 2^31 - 1. */
     uint32_t nextNoise() noexcept { return noise.next(); }
 
@@ -71,6 +73,7 @@ private:
     static void handleSustainEvent(InstrumentChannel& channel, const SynthEvent& event) noexcept;
     static void handlePitchBendEvent(InstrumentChannel& channel, const SynthEvent& event) noexcept;
 
+    void renderVoices(float* frame) noexcept override;
     void queueNote(SynthEventType type, int note, float velocity, int time, bool alreadyLocked);
 
     std::array<float, bankSize> bBank{};

@@ -114,16 +114,16 @@ void InstrumentVoice::stopVoice() noexcept
 
 bool InstrumentVoice::renderVoice(int, float* frame) noexcept
 {
-    const ParameterBank& p = instrument->parameters();
-    const float wobble = p.plain(InstrumentParameter::wobble).f;
-    const float highcut = p.plain(InstrumentParameter::highcutFrequency).f;
+    beginSample(instrument->frameInputs());
+    filterSample();
+    return endSample(frame);
+}
 
-    // Pitch: two semitones of bend each way; the channel keeps 2^(bend x 2 / 12) for every voice.
-    const float f = instrument->getBendFactor() * noteFrequency;
+void InstrumentVoice::beginSample(const InstrumentFrame& in) noexcept
+{
+    // Pitch: two semitones of bend each way.
+    const float f = in.pitchFactor * noteFrequency;
     const double fWide = static_cast<double>(f);
-
-    const float noiseAmount = p.plain(InstrumentParameter::noise).f;
-    const float n = noiseAmount * noiseAmount;
 
     float e = envelope.next();
     const EnvelopeStage stage = envelope.getStage();
@@ -133,25 +133,23 @@ bool InstrumentVoice::renderVoice(int, float* frame) noexcept
     lfoPhase += static_cast<double>(lfoIncrement);
 
     const float vibSine = std::sin(static_cast<float>(lfoPhase * 0.5));
-    const float vib = static_cast<float>(static_cast<double>(vibSine) * 0.006 * static_cast<double>(wobble));
+    const float vib = static_cast<float>(static_cast<double>(vibSine) * 0.006 * static_cast<double>(in.wobble));
     const float amSine = std::sin(static_cast<float>(lfoPhase * static_cast<double>(0.2f)));
-    const float am = amSine * 0.09f * wobble;
+    const float am = amSine * 0.09f * in.wobble;
 
-    const float* bTable = bBank + tableLength * tableIndex(p.plain(InstrumentParameter::waveB).f);
-    const float* aTable = aBank + tableLength * tableIndex(p.plain(InstrumentParameter::waveA).f);
-    const float sb = bOscillator.tick(bTable, static_cast<double>(1.0f + vib) * fWide) * (1.0f - am);
-    const float sa = aOscillator.tick(aTable, static_cast<double>(1.0f - vib) * fWide) * (1.0f + am);
+    const float sb = bOscillator.tick(in.bTable, static_cast<double>(1.0f + vib) * fWide) * (1.0f - am);
+    const float sa = aOscillator.tick(in.aTable, static_cast<double>(1.0f - vib) * fWide) * (1.0f + am);
 
-    const float m = (sa - sb) * p.plain(InstrumentParameter::waveMorph).f + sb;
+    const float m = (sa - sb) * in.morph + sb;
 
     const uint32_t q = instrument->nextNoise();
     const float w = static_cast<float>(q % 64000u) / 32000.0f - 1.0f;
-    const float s = (w - m) * n + m;
+    const float s = (w - m) * in.noiseAmount + m;
 
     const float g1 = std::fabs(grainPlayer.next());
     const float g2 = std::fabs(grainPlayer.sampleAhead(90.0));
 
-    const float x = s * e;
+    filterInput = s * e;
 
     // Running sums of the last 180 grain magnitudes, carried from sample to sample.
     leftIndex = (leftIndex + 1) % grainWindowLength;
@@ -161,28 +159,18 @@ bool InstrumentVoice::renderVoice(int, float* frame) noexcept
     rightSum = (rightSum + g2) - rightWindow[static_cast<size_t>(rightIndex)];
     rightWindow[static_cast<size_t>(rightIndex)] = g2;
 
-    const float grain = p.plain(InstrumentParameter::grain).f;
-    const float leftGain = 1.0f - (leftSum / 180.0f) * grain;
-    const float rightGain = 1.0f - (rightSum / 180.0f) * grain;
+    leftGain = 1.0f - (leftSum / 180.0f) * in.grain;
+    rightGain = 1.0f - (rightSum / 180.0f) * in.grain;
 
-    float k = (3.0f - p.plain(InstrumentParameter::highcutResonance).f) * cutoffVelocityFactor;
+    float k = (3.0f - in.resonance) * cutoffVelocityFactor;
     if (static_cast<double>(k) < 0.04)
         k = 0.04f;
     filter.setDamping(static_cast<double>(k));
 
     const float wobSine = std::sin(static_cast<float>(lfoPhase * 0.74));
-    const float wob = static_cast<float>(static_cast<double>(wobSine) * fWide * 2.4 * static_cast<double>(wobble)
-                                         * static_cast<double>(highcut));
-    const float base = static_cast<float>((static_cast<double>(highcut * highcut) * (20000.0 - fWide) + fWide)
+    const float wob = static_cast<float>(static_cast<double>(wobSine) * fWide * 2.4 * static_cast<double>(in.wobble)
+                                         * static_cast<double>(in.highcut));
+    const float base = static_cast<float>((static_cast<double>(in.highcutSquared) * (20000.0 - fWide) + fWide)
                                           * static_cast<double>(cutoffVelocityFactor));
-    const float cutoff = wob + base;
-
-    float y = 0.0f;
-    filter.process(x, cutoff, y);
-
-    const float out = y * volumeVelocityFactor;
-    frame[0] = leftGain * out;
-    frame[1] = rightGain * out;
-
-    return envelope.getStage() == EnvelopeStage::idle;
+    filterCutoff = wob + base;
 }

@@ -34,6 +34,22 @@ enum : int
 };
 }
 
+/** What every voice reads in one frame, read once for all of them: the smoothed plain parameters,
+    the bend's pitch factor and the two tables. */
+struct InstrumentFrame
+{
+    float pitchFactor;    // 2^(bend x 2 / 12)
+    float noiseAmount;    // "Noise" squared
+    float wobble;
+    float highcut;
+    float highcutSquared;
+    float morph;
+    float grain;
+    float resonance;
+    const float* bTable;
+    const float* aTable;
+};
+
 /**
     One note of the instrument: two wavetable oscillators wobbled against each other, a morph
     between them, a crossfade to noise, the envelope, a resonant low-pass that follows pitch,
@@ -63,6 +79,22 @@ public:
     bool isHeld() const noexcept override { return held; }
     /** Writes frame[0] (left) and frame[1] (right); true when the envelope has gone idle. */
     bool renderVoice(int numChannels, float* frame) noexcept override;
+
+    // renderVoice in three stages, so that the channel can run each stage over all its voices in
+    // turn: their long chains of divisions and transcendental calls then overlap. The samples are
+    // the same either way.
+    /** Everything up to the filter's input, cutoff and damping, and the two grain gains. */
+    void beginSample(const InstrumentFrame& frame) noexcept;
+    /** The low-pass filter on the prepared input. */
+    void filterSample() noexcept { filter.process(filterInput, filterCutoff, filterOutput); }
+    /** Writes the stereo frame; true when the envelope has gone idle. */
+    bool endSample(float* frame) const noexcept
+    {
+        const float out = filterOutput * volumeVelocityFactor;
+        frame[0] = leftGain * out;
+        frame[1] = rightGain * out;
+        return envelope.getStage() == EnvelopeStage::idle;
+    }
 
     const Envelope& getEnvelope() const noexcept { return envelope; }
     float getCutoffVelocityFactor() const noexcept { return cutoffVelocityFactor; }
@@ -100,4 +132,11 @@ private:
     float lfoIncrement = 0.0f; // radians per sample
     float cutoffVelocityFactor = 1.0f;
     float volumeVelocityFactor = 1.0f;
+
+    // One sample between the stages.
+    float filterInput = 0.0f;
+    float filterCutoff = 0.0f; // Hz
+    float filterOutput = 0.0f;
+    float leftGain = 1.0f;
+    float rightGain = 1.0f;
 };
