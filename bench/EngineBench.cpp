@@ -6,6 +6,8 @@
 
 #include <malloc.h>
 
+#include <chrono>
+
 #include <memory>
 
 namespace
@@ -53,14 +55,15 @@ void voiceSamples(benchmark::State& state)
     for (int i = 0; i < 20; ++i)
         renderBlock(*channel);
 
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         benchmark::DoNotOptimize(renderBlock(*channel));
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
-    const double voiceSamplesDone = static_cast<double>(state.iterations()) * blockSize * voices;
-    state.counters["ns_per_voice_sample"] =
-        benchmark::Counter(voiceSamplesDone / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * blockSize / sampleRate, benchmark::Counter::kIsRate);
+    const double blocks = static_cast<double>(state.iterations());
+    state.counters["ns_per_voice_sample"] = elapsed.count() * 1e9 / (blocks * blockSize * voices);
+    // Seconds of audio rendered per second of time.
+    state.counters["realtime_factor"] = blocks * blockSize / sampleRate / elapsed.count();
 }
 BENCHMARK(voiceSamples)->ArgName("voices")->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
@@ -68,11 +71,12 @@ BENCHMARK(voiceSamples)->ArgName("voices")->Arg(1)->Arg(8)->Arg(32)->Unit(benchm
 void channelsOnThreads(benchmark::State& state)
 {
     auto channel = sounding(32);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         benchmark::DoNotOptimize(renderBlock(*channel));
-    state.counters["ns_per_voice_sample"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * blockSize * 32 / 1e9,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.counters["ns_per_voice_sample"] =
+        elapsed.count() * 1e9 / (static_cast<double>(state.iterations()) * blockSize * 32);
 }
 BENCHMARK(channelsOnThreads)->Threads(1)->Threads(2)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -50,13 +50,17 @@ private:
         constexpr double size = static_cast<double>(length);
         if (p >= size)
         {
-            // Each subtraction is exact, so the short loop and the remainder agree bit for bit.
             if (p < loopLimit)
             {
-                do
-                    p -= size;
-                while (p >= size);
-                return p;
+                // The same as subtracting the length until below it, k subtractions at once: every
+                // one of them is exact, and so is p - k x length. The estimate of k may be one off.
+                const auto k = static_cast<int64_t>(p * (1.0 / size));
+                double r = p - size * static_cast<double>(k);
+                if (r < 0.0)
+                    r += size;
+                else if (r >= size)
+                    r -= size;
+                return r;
             }
             return wrapFar(p);
         }

@@ -159,15 +159,25 @@ void InstrumentChannel::renderVoices(float* frame) noexcept
     for (SynthBase::Voice* v = getVoicePool().getActiveHead(); v != nullptr && count < active.size(); v = v->getNext())
         active[count++] = static_cast<InstrumentVoice*>(v);
 
+    std::array<InstrumentVoice::SineArguments, voiceCount> arguments;
+    for (size_t i = 0; i < count; ++i)
+        arguments[i] = active[i]->beginSample();
+
+    std::array<InstrumentVoice::SineArguments, voiceCount> sines;
+    for (size_t i = 0; i < count; ++i)
+        sines[i] = {std::sin(arguments[i].vibrato), std::sin(arguments[i].level), std::sin(arguments[i].cutoff)};
+
     const InstrumentFrame inputs = frameInputs();
+    std::array<double, voiceCount> tangents;
     for (size_t i = 0; i < count; ++i)
-        active[i]->beginSample(inputs);
+        tangents[i] = active[i]->shapeSample(inputs, sines[i].vibrato, sines[i].level, sines[i].cutoff);
     for (size_t i = 0; i < count; ++i)
-        active[i]->filterSample();
+        tangents[i] = std::tan(tangents[i]);
+
     for (size_t i = 0; i < count; ++i)
     {
         float scratch[2];
-        const bool finished = active[i]->endSample(scratch);
+        const bool finished = active[i]->endSample(tangents[i], scratch);
         frame[0] += scratch[0];
         frame[1] += scratch[1];
         if (finished)

@@ -114,27 +114,32 @@ void InstrumentVoice::stopVoice() noexcept
 
 bool InstrumentVoice::renderVoice(int, float* frame) noexcept
 {
-    beginSample(instrument->frameInputs());
-    filterSample();
-    return endSample(frame);
+    const SineArguments a = beginSample();
+    const double tangentArgument =
+        shapeSample(instrument->frameInputs(), std::sin(a.vibrato), std::sin(a.level), std::sin(a.cutoff));
+    return endSample(std::tan(tangentArgument), frame);
 }
 
-void InstrumentVoice::beginSample(const InstrumentFrame& in) noexcept
+InstrumentVoice::SineArguments InstrumentVoice::beginSample() noexcept
+{
+    float e = envelope.next();
+    const EnvelopeStage stage = envelope.getStage();
+    if (stage == EnvelopeStage::attack || stage == EnvelopeStage::release)
+        e = e * e;
+    envelopeLevel = e;
+
+    lfoPhase += static_cast<double>(lfoIncrement);
+    return {static_cast<float>(lfoPhase * 0.5), static_cast<float>(lfoPhase * static_cast<double>(0.2f)),
+            static_cast<float>(lfoPhase * 0.74)};
+}
+
+double InstrumentVoice::shapeSample(const InstrumentFrame& in, float vibSine, float amSine, float wobSine) noexcept
 {
     // Pitch: two semitones of bend each way.
     const float f = in.pitchFactor * noteFrequency;
     const double fWide = static_cast<double>(f);
 
-    float e = envelope.next();
-    const EnvelopeStage stage = envelope.getStage();
-    if (stage == EnvelopeStage::attack || stage == EnvelopeStage::release)
-        e = e * e;
-
-    lfoPhase += static_cast<double>(lfoIncrement);
-
-    const float vibSine = std::sin(static_cast<float>(lfoPhase * 0.5));
     const float vib = static_cast<float>(static_cast<double>(vibSine) * 0.006 * static_cast<double>(in.wobble));
-    const float amSine = std::sin(static_cast<float>(lfoPhase * static_cast<double>(0.2f)));
     const float am = amSine * 0.09f * in.wobble;
 
     const float sb = bOscillator.tick(in.bTable, static_cast<double>(1.0f + vib) * fWide) * (1.0f - am);
@@ -149,13 +154,13 @@ void InstrumentVoice::beginSample(const InstrumentFrame& in) noexcept
     const float g1 = std::fabs(grainPlayer.next());
     const float g2 = std::fabs(grainPlayer.sampleAhead(90.0));
 
-    filterInput = s * e;
+    filterInput = s * envelopeLevel;
 
     // Running sums of the last 180 grain magnitudes, carried from sample to sample.
-    leftIndex = (leftIndex + 1) % grainWindowLength;
+    leftIndex = leftIndex + 1 == grainWindowLength ? 0 : leftIndex + 1;
     leftSum = (leftSum + g1) - leftWindow[static_cast<size_t>(leftIndex)];
     leftWindow[static_cast<size_t>(leftIndex)] = g1;
-    rightIndex = (rightIndex + 1) % grainWindowLength;
+    rightIndex = rightIndex + 1 == grainWindowLength ? 0 : rightIndex + 1;
     rightSum = (rightSum + g2) - rightWindow[static_cast<size_t>(rightIndex)];
     rightWindow[static_cast<size_t>(rightIndex)] = g2;
 
@@ -167,10 +172,9 @@ void InstrumentVoice::beginSample(const InstrumentFrame& in) noexcept
         k = 0.04f;
     filter.setDamping(static_cast<double>(k));
 
-    const float wobSine = std::sin(static_cast<float>(lfoPhase * 0.74));
     const float wob = static_cast<float>(static_cast<double>(wobSine) * fWide * 2.4 * static_cast<double>(in.wobble)
                                          * static_cast<double>(in.highcut));
     const float base = static_cast<float>((static_cast<double>(in.highcutSquared) * (20000.0 - fWide) + fWide)
                                           * static_cast<double>(cutoffVelocityFactor));
-    filterCutoff = wob + base;
+    return filter.prepare(wob + base);
 }

@@ -80,17 +80,24 @@ public:
     /** Writes frame[0] (left) and frame[1] (right); true when the envelope has gone idle. */
     bool renderVoice(int numChannels, float* frame) noexcept override;
 
-    // renderVoice in three stages, so that the channel can run each stage over all its voices in
-    // turn: their long chains of divisions and transcendental calls then overlap. The samples are
-    // the same either way.
-    /** Everything up to the filter's input, cutoff and damping, and the two grain gains. */
-    void beginSample(const InstrumentFrame& frame) noexcept;
-    /** The low-pass filter on the prepared input. */
-    void filterSample() noexcept { filter.process(filterInput, filterCutoff, filterOutput); }
-    /** Writes the stereo frame; true when the envelope has gone idle. */
-    bool endSample(float* frame) const noexcept
+    // renderVoice in stages, so that the channel can run each stage over all its voices in turn
+    // and take the sines and tangents of all voices in tight loops: the voices' independent work
+    // then overlaps, and no call sits in the middle of the long stages. The samples are the same.
+    /** The LFO's three sine arguments (radians, vibrato, level and cutoff) of the next sample;
+        also steps the envelope. */
+    struct SineArguments
     {
-        const float out = filterOutput * volumeVelocityFactor;
+        float vibrato, level, cutoff;
+    };
+    SineArguments beginSample() noexcept;
+    /** Everything up to the filter, given the sines of beginSample's arguments; returns the
+        argument whose tangent the filter needs. */
+    double shapeSample(const InstrumentFrame& frame, float vibratoSine, float levelSine, float cutoffSine) noexcept;
+    /** Filters with the tangent of shapeSample's result and writes the stereo frame; true when the
+        envelope has gone idle. */
+    bool endSample(double tangent, float* frame) noexcept
+    {
+        const float out = filter.finish(filterInput, tangent) * volumeVelocityFactor;
         frame[0] = leftGain * out;
         frame[1] = rightGain * out;
         return envelope.getStage() == EnvelopeStage::idle;
@@ -134,9 +141,8 @@ private:
     float volumeVelocityFactor = 1.0f;
 
     // One sample between the stages.
+    float envelopeLevel = 0.0f;
     float filterInput = 0.0f;
-    float filterCutoff = 0.0f; // Hz
-    float filterOutput = 0.0f;
     float leftGain = 1.0f;
     float rightGain = 1.0f;
 };

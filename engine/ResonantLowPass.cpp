@@ -18,11 +18,6 @@ void ResonantLowPass::updateHighestCutoff() noexcept
     highestCutoff = belowNyquist > 0.0f && belowNyquist < maximumCutoff ? belowNyquist : maximumCutoff;
 }
 
-void ResonantLowPass::setDamping(double d) noexcept
-{
-    damping = d;
-}
-
 void ResonantLowPass::reset() noexcept
 {
     x1 = 0.0;

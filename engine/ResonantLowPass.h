@@ -19,7 +19,7 @@ public:
     void setSampleRate(double rate) noexcept;
 
     /** Sets the damping d (the lower, the more resonant), used from the next sample. */
-    void setDamping(double d) noexcept;
+    void setDamping(double d) noexcept { damping = d; }
 
     /** Clears the memory and unsets the cutoff, so the next target is taken at once. */
     void reset() noexcept;
@@ -29,6 +29,14 @@ public:
         sample rate at rates under 30612 Hz, where a cutoff past Nyquist would make the filter unstable).
     */
     void process(float input, float targetCutoff, float& output) noexcept
+    {
+        output = finish(input, std::tan(prepare(targetCutoff)));
+    }
+
+    /** The first half of process: limits and glides the cutoff (Hz) and returns the argument
+        pi x cutoff / sample rate whose tangent finish needs. Split so that a caller can take the
+        tangents of many filters in one go. */
+    double prepare(float targetCutoff) noexcept
     {
         constexpr double pi = 3.141592653589793;
 
@@ -44,7 +52,13 @@ public:
         else if (cutoff != target)
             cutoff = (target - cutoff) / static_cast<double>(glideDivisor) + cutoff;
 
-        c = 1.0 / std::tan(cutoff * pi / sampleRate);
+        return cutoff * pi / sampleRate;
+    }
+
+    /** The second half of process: filters one sample, given the tangent of prepare's argument. */
+    float finish(float input, double tangent) noexcept
+    {
+        c = 1.0 / tangent;
         const double cc = c * c;
         a0 = 1.0 / (damping * c + 1.0 + cc);
         a1 = 2.0 * a0;
@@ -54,13 +68,14 @@ public:
 
         const double x = static_cast<double>(input);
         const double y = x * a0 + a1 * x1 + a2 * x2 - b1 * y1 - b2 * y2;
-        output = static_cast<float>(y);
+        const float output = static_cast<float>(y);
 
         // The feedback memory holds the 32-bit output, not the 64-bit sum.
         x2 = x1;
         y2 = y1;
         x1 = x;
         y1 = static_cast<double>(output);
+        return output;
     }
 
     /** The smoothed cutoff (Hz) of the last sample; negative while unset. */
