@@ -14,8 +14,10 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) > /dev/null
 
+# The compiler's output goes to build.log, shown only when the build fails.
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@echo "Building in $(BUILD_DIR) (log: $(BUILD_DIR)/build.log)"
+	@cmake --build $(BUILD_DIR) -j $(JOBS) > $(BUILD_DIR)/build.log 2>&1 || (tail -n 60 $(BUILD_DIR)/build.log; exit 1)
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) --no-tests=error --output-on-failure -j $(JOBS)
