@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 VST_PATH ?= $(HOME)/.vst
 PLUGIN = $(BUILD_DIR)/processor/veln_plugin_artefacts/Release/VST/Veln.so
-BENCH_CPU ?= 1
+BENCH_CPUS ?= 2,3
 
 .PHONY: deps configure build test demo bench install assets clean
 
@@ -25,9 +25,10 @@ test: build
 demo: build
 	@$(BUILD_DIR)/tools/vsthost/veln-host $(PLUGIN) --midi tools/demo/demo.mid --out $(BUILD_DIR)/demo.wav
 
-# Pinned to one core: these machines are shared, so figures are compared within one run.
+# Pinned to two cores (the two-thread case needs both): these machines are shared, so compare
+# figures within one run.
 bench: build
-	@taskset -c $(BENCH_CPU) $(BUILD_DIR)/bench/veln_engine_bench --benchmark_counters_tabular=true
+	@taskset -c $(BENCH_CPUS) $(BUILD_DIR)/bench/veln_engine_bench --benchmark_counters_tabular=true
 
 install: build
 	@mkdir -p "$(VST_PATH)"

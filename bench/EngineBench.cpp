@@ -75,8 +75,9 @@ void channelsOnThreads(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(renderBlock(*channel));
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    state.counters["ns_per_voice_sample"] =
-        elapsed.count() * 1e9 / (static_cast<double>(state.iterations()) * blockSize * 32);
+    // Each thread reports its own figure; the average is shown.
+    state.counters["ns_per_voice_sample"] = benchmark::Counter(
+        elapsed.count() * 1e9 / (static_cast<double>(state.iterations()) * blockSize * 32), benchmark::Counter::kAvgThreads);
 }
 BENCHMARK(channelsOnThreads)->Threads(1)->Threads(2)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
