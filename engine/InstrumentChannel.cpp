@@ -170,7 +170,7 @@ void InstrumentChannel::renderVoices(float* frame) noexcept
     const InstrumentFrame inputs = frameInputs();
     std::array<double, voiceCount> tangents;
     for (size_t i = 0; i < count; ++i)
-        tangents[i] = active[i]->shapeSample(inputs, sines[i].vibrato, sines[i].level, sines[i].cutoff);
+        tangents[i] = active[i]->shapeSample(inputs, sines[i].vibrato, sines[i].level, sines[i].cutoff, noise.next());
     for (size_t i = 0; i < count; ++i)
         tangents[i] = std::tan(tangents[i]);
 

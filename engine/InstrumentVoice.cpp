@@ -7,7 +7,6 @@
 namespace
 {
 constexpr double pi = 3.141592653589793;
-constexpr int tableLength = WavetableOscillator::tableSize;
 } // namespace
 
 InstrumentVoice::InstrumentVoice(InstrumentChannel* owner, const float* bTables, const float* aTables,
@@ -115,66 +114,8 @@ void InstrumentVoice::stopVoice() noexcept
 bool InstrumentVoice::renderVoice(int, float* frame) noexcept
 {
     const SineArguments a = beginSample();
-    const double tangentArgument =
-        shapeSample(instrument->frameInputs(), std::sin(a.vibrato), std::sin(a.level), std::sin(a.cutoff));
+    const double tangentArgument = shapeSample(instrument->frameInputs(), std::sin(a.vibrato), std::sin(a.level),
+                                               std::sin(a.cutoff), instrument->nextNoise());
     return endSample(std::tan(tangentArgument), frame);
 }
 
-InstrumentVoice::SineArguments InstrumentVoice::beginSample() noexcept
-{
-    float e = envelope.next();
-    const EnvelopeStage stage = envelope.getStage();
-    if (stage == EnvelopeStage::attack || stage == EnvelopeStage::release)
-        e = e * e;
-    envelopeLevel = e;
-
-    lfoPhase += static_cast<double>(lfoIncrement);
-    return {static_cast<float>(lfoPhase * 0.5), static_cast<float>(lfoPhase * static_cast<double>(0.2f)),
-            static_cast<float>(lfoPhase * 0.74)};
-}
-
-double InstrumentVoice::shapeSample(const InstrumentFrame& in, float vibSine, float amSine, float wobSine) noexcept
-{
-    // Pitch: two semitones of bend each way.
-    const float f = in.pitchFactor * noteFrequency;
-    const double fWide = static_cast<double>(f);
-
-    const float vib = static_cast<float>(static_cast<double>(vibSine) * 0.006 * static_cast<double>(in.wobble));
-    const float am = amSine * 0.09f * in.wobble;
-
-    const float sb = bOscillator.tick(in.bTable, static_cast<double>(1.0f + vib) * fWide) * (1.0f - am);
-    const float sa = aOscillator.tick(in.aTable, static_cast<double>(1.0f - vib) * fWide) * (1.0f + am);
-
-    const float m = (sa - sb) * in.morph + sb;
-
-    const uint32_t q = instrument->nextNoise();
-    const float w = static_cast<float>(q % 64000u) / 32000.0f - 1.0f;
-    const float s = (w - m) * in.noiseAmount + m;
-
-    const float g1 = std::fabs(grainPlayer.next());
-    const float g2 = std::fabs(grainPlayer.sampleAhead(90.0));
-
-    filterInput = s * envelopeLevel;
-
-    // Running sums of the last 180 grain magnitudes, carried from sample to sample.
-    leftIndex = leftIndex + 1 == grainWindowLength ? 0 : leftIndex + 1;
-    leftSum = (leftSum + g1) - leftWindow[static_cast<size_t>(leftIndex)];
-    leftWindow[static_cast<size_t>(leftIndex)] = g1;
-    rightIndex = rightIndex + 1 == grainWindowLength ? 0 : rightIndex + 1;
-    rightSum = (rightSum + g2) - rightWindow[static_cast<size_t>(rightIndex)];
-    rightWindow[static_cast<size_t>(rightIndex)] = g2;
-
-    leftGain = 1.0f - (leftSum / 180.0f) * in.grain;
-    rightGain = 1.0f - (rightSum / 180.0f) * in.grain;
-
-    float k = (3.0f - in.resonance) * cutoffVelocityFactor;
-    if (static_cast<double>(k) < 0.04)
-        k = 0.04f;
-    filter.setDamping(static_cast<double>(k));
-
-    const float wob = static_cast<float>(static_cast<double>(wobSine) * fWide * 2.4 * static_cast<double>(in.wobble)
-                                         * static_cast<double>(in.highcut));
-    const float base = static_cast<float>((static_cast<double>(in.highcutSquared) * (20000.0 - fWide) + fWide)
-                                          * static_cast<double>(cutoffVelocityFactor));
-    return filter.prepare(wob + base);
-}

@@ -7,6 +7,7 @@
 #include "WavetableOscillator.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 class InstrumentChannel;
@@ -90,9 +91,10 @@ public:
         float vibrato, level, cutoff;
     };
     SineArguments beginSample() noexcept;
-    /** Everything up to the filter, given the sines of beginSample's arguments; returns the
-        argument whose tangent the filter needs. */
-    double shapeSample(const InstrumentFrame& frame, float vibratoSine, float levelSine, float cutoffSine) noexcept;
+    /** Everything up to the filter, given the sines of beginSample's arguments and the voice's
+        noise value (0 to 2^31 - 1) for this sample; returns the argument whose tangent the filter needs. */
+    double shapeSample(const InstrumentFrame& frame, float vibratoSine, float levelSine, float cutoffSine,
+                       uint32_t noiseValue) noexcept;
     /** Filters with the tangent of shapeSample's result and writes the stereo frame; true when the
         envelope has gone idle. */
     bool endSample(double tangent, float* frame) noexcept
@@ -146,3 +148,64 @@ private:
     float leftGain = 1.0f;
     float rightGain = 1.0f;
 };
+
+// The stages run 32 times a frame: defined here so that the channel's loops inline them.
+
+inline InstrumentVoice::SineArguments InstrumentVoice::beginSample() noexcept
+{
+    float e = envelope.next();
+    const EnvelopeStage stage = envelope.getStage();
+    if (stage == EnvelopeStage::attack || stage == EnvelopeStage::release)
+        e = e * e;
+    envelopeLevel = e;
+
+    lfoPhase += static_cast<double>(lfoIncrement);
+    return {static_cast<float>(lfoPhase * 0.5), static_cast<float>(lfoPhase * static_cast<double>(0.2f)),
+            static_cast<float>(lfoPhase * 0.74)};
+}
+
+inline double InstrumentVoice::shapeSample(const InstrumentFrame& in, float vibSine, float amSine, float wobSine,
+                                           uint32_t q) noexcept
+{
+    // Pitch: two semitones of bend each way.
+    const float f = in.pitchFactor * noteFrequency;
+    const double fWide = static_cast<double>(f);
+
+    const float vib = static_cast<float>(static_cast<double>(vibSine) * 0.006 * static_cast<double>(in.wobble));
+    const float am = amSine * 0.09f * in.wobble;
+
+    const float sb = bOscillator.tick(in.bTable, static_cast<double>(1.0f + vib) * fWide) * (1.0f - am);
+    const float sa = aOscillator.tick(in.aTable, static_cast<double>(1.0f - vib) * fWide) * (1.0f + am);
+
+    const float m = (sa - sb) * in.morph + sb;
+
+    const float w = static_cast<float>(q % 64000u) / 32000.0f - 1.0f;
+    const float s = (w - m) * in.noiseAmount + m;
+
+    const float g1 = std::fabs(grainPlayer.next());
+    const float g2 = std::fabs(grainPlayer.sampleAhead(90.0));
+
+    filterInput = s * envelopeLevel;
+
+    // Running sums of the last 180 grain magnitudes, carried from sample to sample.
+    leftIndex = leftIndex + 1 == grainWindowLength ? 0 : leftIndex + 1;
+    leftSum = (leftSum + g1) - leftWindow[static_cast<size_t>(leftIndex)];
+    leftWindow[static_cast<size_t>(leftIndex)] = g1;
+    rightIndex = rightIndex + 1 == grainWindowLength ? 0 : rightIndex + 1;
+    rightSum = (rightSum + g2) - rightWindow[static_cast<size_t>(rightIndex)];
+    rightWindow[static_cast<size_t>(rightIndex)] = g2;
+
+    leftGain = 1.0f - (leftSum / 180.0f) * in.grain;
+    rightGain = 1.0f - (rightSum / 180.0f) * in.grain;
+
+    float k = (3.0f - in.resonance) * cutoffVelocityFactor;
+    if (static_cast<double>(k) < 0.04)
+        k = 0.04f;
+    filter.setDamping(static_cast<double>(k));
+
+    const float wob = static_cast<float>(static_cast<double>(wobSine) * fWide * 2.4 * static_cast<double>(in.wobble)
+                                         * static_cast<double>(in.highcut));
+    const float base = static_cast<float>((static_cast<double>(in.highcutSquared) * (20000.0 - fWide) + fWide)
+                                          * static_cast<double>(cutoffVelocityFactor));
+    return filter.prepare(wob + base);
+}
