@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PositionWrap.h"
+
 #include <cstdint>
 
 /**
@@ -69,8 +71,7 @@ private:
         return p;
     }
 
-    /** The wrap of a position far above the recording, negative, or not finite (to 0). */
-    static double wrapFar(double p) noexcept;
+    static double wrapFar(double p) noexcept { return wrapPositionFar(p, static_cast<double>(length)); }
 
     double sampleRate;
     double step; // source samples per host sample

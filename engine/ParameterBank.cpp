@@ -140,13 +140,7 @@ void ParameterBank::setRamped(int index, float normalized, float seconds) noexce
 {
     if (!canRamp(index))
     {
-        SmoothedParameter& e = entries[index];
-        e.target = normalized;
-        e.current = normalized;
-        e.step = 0.0f;
-        e.rampActive = 0;
-        e.updatePlainTarget();
-        e.plainCurrent = e.plainTarget;
+        setAtOnce(index, normalized);
         return;
     }
     enableRamp(index, seconds);
@@ -156,6 +150,12 @@ void ParameterBank::setRamped(int index, float normalized, float seconds) noexce
 
 void ParameterBank::setImmediate(int index, float normalized) noexcept
 {
+    setAtOnce(index, normalized);
+    addChanged(index);
+}
+
+void ParameterBank::setAtOnce(int index, float normalized) noexcept
+{
     SmoothedParameter& e = entries[index];
     e.target = normalized;
     e.current = normalized;
@@ -163,7 +163,6 @@ void ParameterBank::setImmediate(int index, float normalized) noexcept
     e.rampActive = 0;
     e.updatePlainTarget();
     e.plainCurrent = e.plainTarget;
-    addChanged(index);
 }
 
 void ParameterBank::setSampleRate(float newSampleRate) noexcept

@@ -162,6 +162,9 @@ public:
     IndexList ramping() const noexcept { return {rampList, rampCount}; }
 
 private:
+    /** Target and value at once, the ramp cancelled; no change notice. */
+    void setAtOnce(int index, float normalized) noexcept;
+
     // Owned arrays of `count` elements, allocated once at construction.
     SmoothedParameter* entries;
     int32_t* changedList;

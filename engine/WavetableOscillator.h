@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PositionWrap.h"
+
 #include <cstdint>
 
 /**
@@ -55,8 +57,7 @@ private:
     // Beyond this many cycles in one sample the remainder replaces the loop.
     static constexpr double loopLimit = 32.0 * static_cast<double>(tableSize);
 
-    /** Wraps a phase the loop does not handle cheaply: far above the table, negative, or not finite (to 0). */
-    static double wrapFar(double p) noexcept;
+    static double wrapFar(double p) noexcept { return wrapPositionFar(p, static_cast<double>(tableSize)); }
 
     double sampleRate;
     double increment; // phase advance per Hz: table size / sample rate
