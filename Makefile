@@ -28,7 +28,7 @@ demo: build
 # Pinned to two cores (the two-thread case needs both): these machines are shared, so compare
 # figures within one run.
 bench: build
-	@taskset -c $(BENCH_CPUS) $(BUILD_DIR)/bench/veln_engine_bench --benchmark_counters_tabular=true
+	@taskset -c $(BENCH_CPUS) $(BUILD_DIR)/bench/veln_engine_bench --benchmark_counters_tabular=true && taskset -c $(BENCH_CPUS) $(BUILD_DIR)/bench/veln_processor_bench --benchmark_counters_tabular=true
 
 install: build
 	@mkdir -p "$(VST_PATH)"
