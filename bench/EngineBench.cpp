@@ -71,13 +71,17 @@ BENCHMARK(voiceSamples)->ArgName("voices")->Arg(1)->Arg(8)->Arg(32)->Unit(benchm
 void channelsOnThreads(benchmark::State& state)
 {
     auto channel = sounding(32);
+    double blocks = 0.0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
+    {
         benchmark::DoNotOptimize(renderBlock(*channel));
+        blocks += 1.0;
+    }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     // Each thread reports its own figure; the average is shown.
-    state.counters["ns_per_voice_sample"] = benchmark::Counter(
-        elapsed.count() * 1e9 / (static_cast<double>(state.iterations()) * blockSize * 32), benchmark::Counter::kAvgThreads);
+    state.counters["ns_per_voice_sample"] =
+        benchmark::Counter(elapsed.count() * 1e9 / (blocks * blockSize * 32), benchmark::Counter::kAvgThreads);
 }
 BENCHMARK(channelsOnThreads)->Threads(1)->Threads(2)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
