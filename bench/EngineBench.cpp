@@ -19,86 +19,86 @@ size_t allocatedBytes()
     return info.uordblks + info.hblkhd;
 }
 
-void noLock(bool, void*) {}
+void noLock (bool, void*) {}
 
 constexpr int blockSize = 512;
 constexpr double sampleRate = 44100.0;
 
 /** A channel with `voices` notes held across the keyboard, past their attacks. */
-std::unique_ptr<InstrumentChannel> sounding(int voices)
+std::unique_ptr<InstrumentChannel> sounding (int voices)
 {
-    auto channel = std::make_unique<InstrumentChannel>(&noLock, nullptr, static_cast<float>(sampleRate));
+    auto channel = std::make_unique<InstrumentChannel> (&noLock, nullptr, static_cast<float> (sampleRate));
     for (int i = 0; i < voices; ++i)
-        channel->noteOn(0, 36 + (i * 7) % 60, 0.5f + 0.015f * static_cast<float>(i), i, false);
+        channel->noteOn (0, 36 + (i * 7) % 60, 0.5f + 0.015f * static_cast<float> (i), i, false);
     return channel;
 }
 
-float renderBlock(InstrumentChannel& channel)
+float renderBlock (InstrumentChannel& channel)
 {
     float sum = 0.0f;
     for (int p = 0; p < channel.getNumParameters(); ++p)
-        channel.setParameterRamped(p, channel.getParameterTarget(p), blockSize / sampleRate);
-    channel.beginBlock(0);
+        channel.setParameterRamped (p, channel.getParameterTarget (p), blockSize / sampleRate);
+    channel.beginBlock (0);
     for (int i = 0; i < blockSize; ++i)
     {
-        float frame[2] = {0.0f, 0.0f};
-        channel.renderFrame(i, frame);
+        float frame[2] = { 0.0f, 0.0f };
+        channel.renderFrame (i, frame);
         sum += frame[0] + frame[1];
     }
     return sum;
 }
 
-void voiceSamples(benchmark::State& state)
+void voiceSamples (benchmark::State& state)
 {
-    const int voices = static_cast<int>(state.range(0));
-    auto channel = sounding(voices);
+    const int voices = static_cast<int> (state.range (0));
+    auto channel = sounding (voices);
     for (int i = 0; i < 20; ++i)
-        renderBlock(*channel);
+        renderBlock (*channel);
 
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
-        benchmark::DoNotOptimize(renderBlock(*channel));
+        benchmark::DoNotOptimize (renderBlock (*channel));
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
-    const double blocks = static_cast<double>(state.iterations());
+    const double blocks = static_cast<double> (state.iterations());
     state.counters["ns_per_voice_sample"] = elapsed.count() * 1e9 / (blocks * blockSize * voices);
     // Seconds of audio rendered per second of time.
     state.counters["realtime_factor"] = blocks * blockSize / sampleRate / elapsed.count();
 }
-BENCHMARK(voiceSamples)->ArgName("voices")->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK (voiceSamples)->ArgName ("voices")->Arg (1)->Arg (8)->Arg (32)->Unit (benchmark::kMicrosecond);
 
 // Each thread renders its own channel: with no shared state or lock, two threads cost what one does.
-void channelsOnThreads(benchmark::State& state)
+void channelsOnThreads (benchmark::State& state)
 {
-    auto channel = sounding(32);
+    auto channel = sounding (32);
     double blocks = 0.0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(renderBlock(*channel));
+        benchmark::DoNotOptimize (renderBlock (*channel));
         blocks += 1.0;
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     // Each thread reports its own figure; the average is shown.
     state.counters["ns_per_voice_sample"] =
-        benchmark::Counter(elapsed.count() * 1e9 / (blocks * blockSize * 32), benchmark::Counter::kAvgThreads);
+        benchmark::Counter (elapsed.count() * 1e9 / (blocks * blockSize * 32), benchmark::Counter::kAvgThreads);
 }
-BENCHMARK(channelsOnThreads)->Threads(1)->Threads(2)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK (channelsOnThreads)->Threads (1)->Threads (2)->UseRealTime()->Unit (benchmark::kMicrosecond);
 
-void memoryPerChannel(benchmark::State& state)
+void memoryPerChannel (benchmark::State& state)
 {
     size_t bytes = 0;
     for (auto _ : state)
     {
         const size_t before = allocatedBytes();
-        auto channel = std::make_unique<InstrumentChannel>(&noLock, nullptr, 44100.0f);
+        auto channel = std::make_unique<InstrumentChannel> (&noLock, nullptr, 44100.0f);
         bytes = allocatedBytes() - before;
-        benchmark::DoNotOptimize(channel.get());
+        benchmark::DoNotOptimize (channel.get());
     }
-    state.counters["bytes_per_channel"] = static_cast<double>(bytes);
-    state.counters["MiB_per_channel"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["bytes_per_channel"] = static_cast<double> (bytes);
+    state.counters["MiB_per_channel"] = static_cast<double> (bytes) / (1024.0 * 1024.0);
 }
-BENCHMARK(memoryPerChannel)->Iterations(3)->Unit(benchmark::kMillisecond);
-} // namespace
+BENCHMARK (memoryPerChannel)->Iterations (3)->Unit (benchmark::kMillisecond);
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -39,8 +39,14 @@ size_t allocatedBytes()
 void noLock (bool, void*) {}
 
 /** The 32 notes every render starts with: distinct keys across five octaves. */
-int noteOf (int i) { return 36 + (i * 7) % 60; }
-uint8_t velocityOf (int i) { return static_cast<uint8_t> (64 + i); }
+int noteOf (int i)
+{
+    return 36 + (i * 7) % 60;
+}
+uint8_t velocityOf (int i)
+{
+    return static_cast<uint8_t> (64 + i);
+}
 
 int activeVoices (const InstrumentChannel& channel)
 {
@@ -54,8 +60,7 @@ int activeVoices (const InstrumentChannel& channel)
     held around processBlock, 32 notes sounding past their attacks. */
 struct ProcessorRig
 {
-    explicit ProcessorRig (int blockSize)
-        : buffer (2, blockSize)
+    explicit ProcessorRig (int blockSize) : buffer (2, blockSize)
     {
         processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
@@ -87,9 +92,7 @@ struct ProcessorRig
 struct EngineRig
 {
     explicit EngineRig (int size)
-        : blockSize (size),
-          left (static_cast<size_t> (size)),
-          right (static_cast<size_t> (size))
+        : blockSize (size), left (static_cast<size_t> (size)), right (static_cast<size_t> (size))
     {
         for (int i = 0; i < channel.getNumParameters(); ++i)
             values[static_cast<size_t> (i)] = channel.getParameterTarget (i);
@@ -117,9 +120,9 @@ struct EngineRig
 
     int sounding() const { return activeVoices (channel); }
 
-    InstrumentChannel channel { &noLock, nullptr, static_cast<float> (sampleRate) };
+    InstrumentChannel channel{ &noLock, nullptr, static_cast<float> (sampleRate) };
     int blockSize;
-    std::array<float, parameterCount> values {};
+    std::array<float, parameterCount> values{};
     std::vector<float> left;
     std::vector<float> right;
 };
@@ -145,8 +148,14 @@ void renderBlocks (benchmark::State& state)
     state.counters["realtime_factor"] = samples / sampleRate / elapsed.count();
 }
 
-void engineAlone (benchmark::State& state) { renderBlocks<EngineRig> (state); }
-void processBlock (benchmark::State& state) { renderBlocks<ProcessorRig> (state); }
+void engineAlone (benchmark::State& state)
+{
+    renderBlocks<EngineRig> (state);
+}
+void processBlock (benchmark::State& state)
+{
+    renderBlocks<ProcessorRig> (state);
+}
 
 // Both rigs in one loop, a block of each in turn, so that they share the same cache and clock
 // conditions on a shared machine: the ratio is the processor's cost over the engine's.
@@ -161,8 +170,8 @@ void processorOverEngine (benchmark::State& state)
         return;
     }
 
-    Clock::duration processorTime {};
-    Clock::duration engineTime {};
+    Clock::duration processorTime{};
+    Clock::duration engineTime{};
     bool processorFirst = true;
     for (auto _ : state)
     {
@@ -176,7 +185,7 @@ void processorOverEngine (benchmark::State& state)
         const auto c = Clock::now();
         firstTime += b - a;
         secondTime += c - b;
-        processorFirst = ! processorFirst;
+        processorFirst = !processorFirst;
     }
 
     const double samples = static_cast<double> (state.iterations()) * blockSize;
@@ -195,7 +204,7 @@ BENCHMARK (processorOverEngine)->ArgName ("block")->Arg (64)->Arg (512)->Unit (b
 /** dlopen, VSTPluginMain, effOpen, sample rate, block size and resume: a host's way to a playable effect. */
 bool loadReady (VstHost& host)
 {
-    if (! host.load (VELN_PLUGIN_PATH))
+    if (!host.load (VELN_PLUGIN_PATH))
         return false;
     host.setSampleRate (sampleRate);
     host.setBlockSize (512);
@@ -256,7 +265,7 @@ void dlopenToReadyFirstLoad (benchmark::State& state)
     for (auto _ : state)
     {
         const ColdLoad load = coldLoadInChild();
-        if (! load.ok)
+        if (!load.ok)
         {
             state.SkipWithError ("the plug-in did not load in the child process");
             return;
@@ -276,7 +285,7 @@ BENCHMARK (dlopenToReadyFirstLoad)->UseManualTime()->Iterations (10)->Unit (benc
 void dlopenToReadyFurtherInstance (benchmark::State& state)
 {
     VstHost keeper;
-    if (! loadReady (keeper))
+    if (!loadReady (keeper))
     {
         state.SkipWithError (keeper.error().c_str());
         return;
@@ -291,7 +300,7 @@ void dlopenToReadyFurtherInstance (benchmark::State& state)
         const bool ok = loadReady (host);
         state.SetIterationTime (std::chrono::duration<double> (Clock::now() - start).count());
         bytes += static_cast<double> (allocatedBytes() - before);
-        if (! ok)
+        if (!ok)
         {
             state.SkipWithError (host.error().c_str());
             return;
@@ -318,7 +327,7 @@ void memoryPerProcessor (benchmark::State& state)
     state.counters["MiB_per_processor"] = static_cast<double> (bytes) / (1024.0 * 1024.0);
 }
 BENCHMARK (memoryPerProcessor)->Iterations (3)->Unit (benchmark::kMillisecond);
-} // namespace
+}  // namespace
 
 int main (int argc, char** argv)
 {

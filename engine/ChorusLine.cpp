@@ -1,26 +1,26 @@
 #include "ChorusLine.h"
 
-ChorusLine::ChorusLine(float baseDelayTime, float rate, float modulationRateHz)
-    : buffer(static_cast<size_t>(length), 0.0f),
-      baseDelay(baseDelayTime),
-      halfDepth(halfDepthFor(baseDelayTime, rate)),
-      readIndex(length - halfDepth),
-      sampleRate(rate),
-      modulationRate(static_cast<double>(modulationRateHz))
+ChorusLine::ChorusLine (float baseDelayTime, float rate, float modulationRateHz)
+    : buffer (static_cast<size_t> (length), 0.0f),
+      baseDelay (baseDelayTime),
+      halfDepth (halfDepthFor (baseDelayTime, rate)),
+      readIndex (length - halfDepth),
+      sampleRate (rate),
+      modulationRate (static_cast<double> (modulationRateHz))
 {
     updatePhaseIncrement();
 }
 
-void ChorusLine::setPhase(double newPhase) noexcept
+void ChorusLine::setPhase (double newPhase) noexcept
 {
     phase = newPhase;
 }
 
-void ChorusLine::setSampleRate(float newSampleRate) noexcept
+void ChorusLine::setSampleRate (float newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
     writeIndex = 0;
-    halfDepth = halfDepthFor(baseDelay, sampleRate);
+    halfDepth = halfDepthFor (baseDelay, sampleRate);
     readIndex = length - halfDepth;
     updatePhaseIncrement();
 }
@@ -28,8 +28,8 @@ void ChorusLine::setSampleRate(float newSampleRate) noexcept
 void ChorusLine::updatePhaseIncrement() noexcept
 {
     constexpr double pi = 3.141592653589793;
-    phaseIncrement = modulationRate / static_cast<double>(sampleRate) * pi * 2.0;
+    phaseIncrement = modulationRate / static_cast<double> (sampleRate) * pi * 2.0;
     // A zero, tiny or non-finite rate would drive the phase to infinity and then NaN: hold the sweep still.
-    if (!(std::fabs(phaseIncrement) < 1.0e30))
+    if (!(std::fabs (phaseIncrement) < 1.0e30))
         phaseIncrement = 0.0;
 }

@@ -6,13 +6,13 @@
 namespace
 {
 // A NaN time value counts as the shortest time, like any value below it.
-float floorTime(float timeValue) noexcept
+float floorTime (float timeValue) noexcept
 {
     return timeValue >= Envelope::minimumTime ? timeValue : Envelope::minimumTime;
 }
-} // namespace
+}  // namespace
 
-void Envelope::prepare(float* timeValues, float newSampleRate) noexcept
+void Envelope::prepare (float* timeValues, float newSampleRate) noexcept
 {
     times = timeValues;
     sampleRate = newSampleRate;
@@ -31,18 +31,18 @@ void Envelope::trigger() noexcept
     pendingDecayLength = -1;
     pendingSustainLevel = -1.0f;
 
-    times[0] = floorTime(times[0]);
-    attackLength = lengthFor(times[0]);
+    times[0] = floorTime (times[0]);
+    attackLength = lengthFor (times[0]);
     // The attack ends on exact equality with its length, which a length of 0 would never reach.
     if (attackLength < 1)
         attackLength = 1;
-    attackStep = 1.0 / static_cast<double>(attackLength);
+    attackStep = 1.0 / static_cast<double> (attackLength);
 
-    setDecay(times[1]);
-    setSustain(times[2]);
+    setDecay (times[1]);
+    setSustain (times[2]);
 
-    times[3] = floorTime(times[3]);
-    releaseLength = lengthFor(times[3]);
+    times[3] = floorTime (times[3]);
+    releaseLength = lengthFor (times[3]);
 
     level = 0.0f;
     stage = EnvelopeStage::attack;
@@ -57,16 +57,16 @@ void Envelope::release() noexcept
     stage = EnvelopeStage::release;
     sampleCounter = 0;
     if (releaseLength > 0)
-        releaseStep = static_cast<double>(-(1.0f / static_cast<float>(releaseLength) * level));
+        releaseStep = static_cast<double> (-(1.0f / static_cast<float> (releaseLength) * level));
     else
-        releaseStep = -static_cast<double>(level);
+        releaseStep = -static_cast<double> (level);
 }
 
-void Envelope::setDecay(float timeValue) noexcept
+void Envelope::setDecay (float timeValue) noexcept
 {
-    const float t = floorTime(timeValue);
+    const float t = floorTime (timeValue);
     times[1] = t;
-    const int32_t n = lengthFor(t);
+    const int32_t n = lengthFor (t);
 
     if (stage == EnvelopeStage::decay)
     {
@@ -74,39 +74,39 @@ void Envelope::setDecay(float timeValue) noexcept
         return;
     }
     decayLength = n;
-    decayStep = decayStepFor(sustainLevel, n);
+    decayStep = decayStepFor (sustainLevel, n);
 }
 
-void Envelope::setSustain(float sustainValue) noexcept
+void Envelope::setSustain (float sustainValue) noexcept
 {
     times[2] = sustainValue;
-    const float s = std::sqrt(sustainValue);
+    const float s = std::sqrt (sustainValue);
 
     if (stage == EnvelopeStage::decay)
     {
         // The running decay bends toward the new level at once; the level itself waits for the next attack.
         pendingSustainLevel = s;
-        decayLength = lengthFor(times[1]);
+        decayLength = lengthFor (times[1]);
         pendingDecayLength = -1;
         if (decayLength > 0)
-            decayStep = static_cast<double>(-(1.0f - s) / static_cast<float>(decayLength));
+            decayStep = static_cast<double> (-(1.0f - s) / static_cast<float> (decayLength));
         else
-            decayStep = -static_cast<double>(s);
+            decayStep = -static_cast<double> (s);
         return;
     }
     sustainLevel = s;
     pendingSustainLevel = -1.0f;
-    decayStep = decayStepFor(s, decayLength);
+    decayStep = decayStepFor (s, decayLength);
 }
 
-int32_t Envelope::lengthFor(float timeValue) const noexcept
+int32_t Envelope::lengthFor (float timeValue) const noexcept
 {
     // A rate that is no rate at all gives the shortest segments rather than an undefined conversion.
-    if (!(sampleRate > 0.0f) || !std::isfinite(sampleRate))
+    if (!(sampleRate > 0.0f) || !std::isfinite (sampleRate))
         return 0;
 
-    const float samples = std::sqrt(timeValue) * sampleRate;
+    const float samples = std::sqrt (timeValue) * sampleRate;
     if (!(samples < 2147483648.0f))
         return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(samples);
+    return static_cast<int32_t> (samples);
 }

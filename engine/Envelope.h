@@ -28,7 +28,7 @@ public:
     static constexpr float minimumTime = 0.0001f;
 
     /** Binds the times array and the sample rate (Hz) and goes idle at level 0. */
-    void prepare(float* timeValues, float newSampleRate) noexcept;
+    void prepare (float* timeValues, float newSampleRate) noexcept;
 
     /** Restarts the attack from level 0, taking all four segment settings from the times array. */
     void trigger() noexcept;
@@ -37,10 +37,10 @@ public:
     void release() noexcept;
 
     /** Sets the decay time value; during the decay stage the new length waits for the next attack's end. */
-    void setDecay(float timeValue) noexcept;
+    void setDecay (float timeValue) noexcept;
 
     /** Sets the sustain value (0 to 1; the level is its square root); deferred during the decay stage. */
-    void setSustain(float sustainValue) noexcept;
+    void setSustain (float sustainValue) noexcept;
 
     /** Advances one sample and returns the level. */
     float next() noexcept
@@ -48,21 +48,21 @@ public:
         for (;;)
         {
             // The counter runs in every stage, also through a note held for hours: wrap instead of overflowing.
-            sampleCounter = static_cast<int32_t>(static_cast<uint32_t>(sampleCounter) + 1u);
+            sampleCounter = static_cast<int32_t> (static_cast<uint32_t> (sampleCounter) + 1u);
 
             switch (stage)
             {
                 case EnvelopeStage::attack:
                     if (sampleCounter != attackLength)
                     {
-                        level = static_cast<float>(static_cast<double>(level) + attackStep);
+                        level = static_cast<float> (static_cast<double> (level) + attackStep);
                         return level;
                     }
                     if (pendingDecayLength >= 0)
                     {
                         decayLength = pendingDecayLength;
                         pendingDecayLength = -1;
-                        decayStep = decayStepFor(sustainLevel, decayLength);
+                        decayStep = decayStepFor (sustainLevel, decayLength);
                     }
                     if (pendingSustainLevel > -0.5f)
                     {
@@ -76,7 +76,7 @@ public:
                 case EnvelopeStage::decay:
                     if (sampleCounter < decayLength)
                     {
-                        level = static_cast<float>(static_cast<double>(level) + decayStep);
+                        level = static_cast<float> (static_cast<double> (level) + decayStep);
                         return level;
                     }
                     stage = EnvelopeStage::sustain;
@@ -93,7 +93,7 @@ public:
                 case EnvelopeStage::release:
                     if (sampleCounter < releaseLength)
                     {
-                        level = static_cast<float>(static_cast<double>(level) + releaseStep);
+                        level = static_cast<float> (static_cast<double> (level) + releaseStep);
                         return level;
                     }
                     stage = EnvelopeStage::idle;
@@ -118,27 +118,27 @@ public:
 
 private:
     /** Samples of a segment of time value t at the current rate (t is already floored). */
-    int32_t lengthFor(float timeValue) const noexcept;
+    int32_t lengthFor (float timeValue) const noexcept;
 
     /** Level per sample of a decay from the end of the attack to the sustain level. */
-    static double decayStepFor(float sustain, int32_t length) noexcept
+    static double decayStepFor (float sustain, int32_t length) noexcept
     {
         if (length > 0)
-            return -static_cast<double>(1.0f - sustain) * (1.0 / static_cast<double>(length));
-        return -static_cast<double>(sustain);
+            return -static_cast<double> (1.0f - sustain) * (1.0 / static_cast<double> (length));
+        return -static_cast<double> (sustain);
     }
 
     float sampleRate = 44100.0f;
     int32_t attackLength = 1;
     double attackStep = 0.0;
     int32_t decayLength = 0;
-    int32_t pendingDecayLength = -1;   // -1: none
+    int32_t pendingDecayLength = -1;  // -1: none
     double decayStep = 0.0;
     float sustainLevel = 0.0f;
-    float pendingSustainLevel = -1.0f; // present when above -0.5
+    float pendingSustainLevel = -1.0f;  // present when above -0.5
     int32_t releaseLength = 0;
     double releaseStep = 0.0;
-    int32_t sampleCounter = 0;         // samples since the current stage began
+    int32_t sampleCounter = 0;  // samples since the current stage began
     EnvelopeStage stage = EnvelopeStage::idle;
     float* times = nullptr;
     float level = 0.0f;

@@ -1,11 +1,11 @@
 #include "GrainPlayer.h"
 
-GrainPlayer::GrainPlayer(const float* grainSamples, double rate) noexcept
-    : sampleRate(rate), step(sourceRate / rate), samples(grainSamples)
+GrainPlayer::GrainPlayer (const float* grainSamples, double rate) noexcept
+    : sampleRate (rate), step (sourceRate / rate), samples (grainSamples)
 {
 }
 
-void GrainPlayer::setSampleRate(double rate) noexcept
+void GrainPlayer::setSampleRate (double rate) noexcept
 {
     sampleRate = rate;
     step = sourceRate / rate;

@@ -10,154 +10,156 @@ std::array<double, 128> makeNoteFrequencyTable() noexcept
 {
     std::array<double, 128> table{};
     for (size_t n = 0; n < table.size(); ++n)
-        table[n] = 440.0 * std::pow(2.0, (static_cast<double>(n) - 69.0) / 12.0);
+        table[n] = 440.0 * std::pow (2.0, (static_cast<double> (n) - 69.0) / 12.0);
     return table;
 }
 
 constexpr double pi = 3.141592653589793;
-constexpr int wavSampleOffset = 44; // the samples' fixed place in every embedded WAV file
+constexpr int wavSampleOffset = 44;  // the samples' fixed place in every embedded WAV file
 
-int16_t sampleAt(const char* wav, int index) noexcept
+int16_t sampleAt (const char* wav, int index) noexcept
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(wav) + wavSampleOffset + 2 * index;
-    return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
+    const auto* bytes = reinterpret_cast<const unsigned char*> (wav) + wavSampleOffset + 2 * index;
+    return static_cast<int16_t> (static_cast<uint16_t> (bytes[0] | (bytes[1] << 8)));
 }
 
-void convertTable(const char* wav, float* destination) noexcept
+void convertTable (const char* wav, float* destination) noexcept
 {
     for (int i = 0; i < InstrumentChannel::tableLength; ++i)
-        destination[i] = static_cast<float>(sampleAt(wav, i)) / 32767.0f;
+        destination[i] = static_cast<float> (sampleAt (wav, i)) / 32767.0f;
 }
-} // namespace
+}  // namespace
 
 const std::array<double, 128> noteFrequencyTable = makeNoteFrequencyTable();
 
-InstrumentChannel::InstrumentChannel(SynthBase::LockFunction queueLock, void* queueLockContext, float rate)
-    : SynthBase::Channel(queueLock, queueLockContext, static_cast<double>(rate)),
-      grainSamples(std::make_unique<float[]>(GrainPlayer::length)),
-      leftChorus(0.001f, rate, 1.2f),
-      rightChorus(0.001f, rate, 1.2f)
+InstrumentChannel::InstrumentChannel (SynthBase::LockFunction queueLock, void* queueLockContext, float rate)
+    : SynthBase::Channel (queueLock, queueLockContext, static_cast<double> (rate)),
+      grainSamples (std::make_unique<float[]> (GrainPlayer::length)),
+      leftChorus (0.001f, rate, 1.2f),
+      rightChorus (0.001f, rate, 1.2f)
 {
-    const char* const bTables[] = {EmbeddedResources::wtu1_wav, EmbeddedResources::wtu2_wav,
-                                   EmbeddedResources::wtu3_wav, EmbeddedResources::wtu4_wav,
-                                   EmbeddedResources::wtu5_wav, EmbeddedResources::wtu6_wav};
-    const char* const aTables[] = {EmbeddedResources::wtd1_wav, EmbeddedResources::wtd2_wav,
-                                   EmbeddedResources::wtd3_wav, EmbeddedResources::wtd4_wav,
-                                   EmbeddedResources::wtd5_wav, EmbeddedResources::wtd6_wav};
+    const char* const bTables[] = { EmbeddedResources::wtu1_wav, EmbeddedResources::wtu2_wav,
+                                    EmbeddedResources::wtu3_wav, EmbeddedResources::wtu4_wav,
+                                    EmbeddedResources::wtu5_wav, EmbeddedResources::wtu6_wav };
+    const char* const aTables[] = { EmbeddedResources::wtd1_wav, EmbeddedResources::wtd2_wav,
+                                    EmbeddedResources::wtd3_wav, EmbeddedResources::wtd4_wav,
+                                    EmbeddedResources::wtd5_wav, EmbeddedResources::wtd6_wav };
     for (int k = 0; k < InstrumentVoice::tablesPerBank; ++k)
     {
-        convertTable(bTables[k], bBank.data() + k * tableLength);
-        convertTable(aTables[k], aBank.data() + k * tableLength);
+        convertTable (bTables[k], bBank.data() + k * tableLength);
+        convertTable (aTables[k], aBank.data() + k * tableLength);
     }
 
     // The grain gain of 8 makes the recording's magnitudes move the voices' stereo gains.
     for (int i = 0; i < GrainPlayer::length; ++i)
-        grainSamples[static_cast<size_t>(i)] = static_cast<float>(sampleAt(EmbeddedResources::grain_wav, i)) / 32767.0f * 8.0f;
+        grainSamples[static_cast<size_t> (i)] =
+            static_cast<float> (sampleAt (EmbeddedResources::grain_wav, i)) / 32767.0f * 8.0f;
 
     std::vector<SynthBase::Voice*> voices;
-    voices.reserve(voiceCount);
+    voices.reserve (voiceCount);
     for (int i = 0; i < voiceCount; ++i)
-        voices.push_back(new InstrumentVoice(this, bBank.data(), aBank.data(), envelopeDefaults.data(), grainSamples.get()));
+        voices.push_back (
+            new InstrumentVoice (this, bBank.data(), aBank.data(), envelopeDefaults.data(), grainSamples.get()));
 
-    eventHandlers = {&InstrumentChannel::handleNoteOnEvent, &InstrumentChannel::handleNoteOffEvent,
-                     &InstrumentChannel::handleSustainEvent, &InstrumentChannel::handlePitchBendEvent};
+    eventHandlers = { &InstrumentChannel::handleNoteOnEvent, &InstrumentChannel::handleNoteOffEvent,
+                      &InstrumentChannel::handleSustainEvent, &InstrumentChannel::handlePitchBendEvent };
 
-    rightChorus.setPhase(pi);
+    rightChorus.setPhase (pi);
     pitchBendValue = 0.0;
-    initialise(voices);
+    initialise (voices);
 }
 
 InstrumentChannel::~InstrumentChannel() = default;
 
-void InstrumentChannel::queueNote(SynthEventType type, int note, float velocity, int time, bool alreadyLocked)
+void InstrumentChannel::queueNote (SynthEventType type, int note, float velocity, int time, bool alreadyLocked)
 {
     // The note map and the frequency table have 128 slots; a whole MIDI byte can say 255.
-    if (!isValidNote(note))
+    if (!isValidNote (note))
         return;
-    queueEvent({type, time, note, noteFrequencyTable[static_cast<size_t>(note)], static_cast<double>(velocity)},
-               alreadyLocked);
+    queueEvent ({ type, time, note, noteFrequencyTable[static_cast<size_t> (note)], static_cast<double> (velocity) },
+                alreadyLocked);
 }
 
-void InstrumentChannel::noteOn(int, int note, float velocity, int time, bool alreadyLocked)
+void InstrumentChannel::noteOn (int, int note, float velocity, int time, bool alreadyLocked)
 {
-    queueNote(SynthEventType::noteOn, note, velocity, time, alreadyLocked);
+    queueNote (SynthEventType::noteOn, note, velocity, time, alreadyLocked);
 }
 
-void InstrumentChannel::noteOff(int, int note, float velocity, int time, bool alreadyLocked)
+void InstrumentChannel::noteOff (int, int note, float velocity, int time, bool alreadyLocked)
 {
-    queueNote(SynthEventType::noteOff, note, velocity, time, alreadyLocked);
+    queueNote (SynthEventType::noteOff, note, velocity, time, alreadyLocked);
 }
 
-void InstrumentChannel::pitchBend(int, float value, int time, bool)
+void InstrumentChannel::pitchBend (int, float value, int time, bool)
 {
-    queueEvent({SynthEventType::pitchBend, time, 0, static_cast<double>(value), 0.0});
+    queueEvent ({ SynthEventType::pitchBend, time, 0, static_cast<double> (value), 0.0 });
 }
 
-void InstrumentChannel::controlChange(int, int controller, float value, int time, bool)
+void InstrumentChannel::controlChange (int, int controller, float value, int time, bool)
 {
     if (controller == 64)
-        queueEvent({SynthEventType::sustain, time, 0, static_cast<double>(value), 0.0});
+        queueEvent ({ SynthEventType::sustain, time, 0, static_cast<double> (value), 0.0 });
 }
 
-void InstrumentChannel::handleEvent(const SynthEvent& event) noexcept
+void InstrumentChannel::handleEvent (const SynthEvent& event) noexcept
 {
-    const auto type = static_cast<size_t>(event.type);
+    const auto type = static_cast<size_t> (event.type);
     if (type < eventHandlers.size())
         eventHandlers[type](*this, event);
 }
 
-void InstrumentChannel::handleNoteOnEvent(InstrumentChannel& channel, const SynthEvent& event) noexcept
+void InstrumentChannel::handleNoteOnEvent (InstrumentChannel& channel, const SynthEvent& event) noexcept
 {
-    SynthBase::Voice* voice = channel.voiceForNoteOn(event.note);
+    SynthBase::Voice* voice = channel.voiceForNoteOn (event.note);
     if (voice == nullptr || voice->isHeld())
         return;
-    voice->setVoiceParameter(0, static_cast<float>(event.valueA));
-    voice->setVoiceParameter(1, static_cast<float>(event.valueB));
+    voice->setVoiceParameter (0, static_cast<float> (event.valueA));
+    voice->setVoiceParameter (1, static_cast<float> (event.valueB));
     voice->startVoice();
 }
 
-void InstrumentChannel::handleNoteOffEvent(InstrumentChannel& channel, const SynthEvent& event) noexcept
+void InstrumentChannel::handleNoteOffEvent (InstrumentChannel& channel, const SynthEvent& event) noexcept
 {
-    if (SynthBase::Voice* voice = channel.voiceForNoteOff(event.note))
+    if (SynthBase::Voice* voice = channel.voiceForNoteOff (event.note))
         voice->stopVoice();
 }
 
-void InstrumentChannel::handleSustainEvent(InstrumentChannel& channel, const SynthEvent& event) noexcept
+void InstrumentChannel::handleSustainEvent (InstrumentChannel& channel, const SynthEvent& event) noexcept
 {
-    channel.setSustain(static_cast<float>(event.valueA));
+    channel.setSustain (static_cast<float> (event.valueA));
 }
 
-void InstrumentChannel::handlePitchBendEvent(InstrumentChannel& channel, const SynthEvent& event) noexcept
+void InstrumentChannel::handlePitchBendEvent (InstrumentChannel& channel, const SynthEvent& event) noexcept
 {
     channel.pitchBendValue = event.valueA;
-    channel.bendFactor = std::pow(2.0f, static_cast<float>(event.valueA * 2.0 / 12.0));
+    channel.bendFactor = std::pow (2.0f, static_cast<float> (event.valueA * 2.0 / 12.0));
 }
 
 InstrumentFrame InstrumentChannel::frameInputs() const noexcept
 {
     const ParameterBank& p = parameters();
-    const float noiseValue = p.plain(InstrumentParameter::noise).f;
-    const float highcut = p.plain(InstrumentParameter::highcutFrequency).f;
-    return {bendFactor,
-            noiseValue * noiseValue,
-            p.plain(InstrumentParameter::wobble).f,
-            highcut,
-            highcut * highcut,
-            p.plain(InstrumentParameter::waveMorph).f,
-            p.plain(InstrumentParameter::grain).f,
-            p.plain(InstrumentParameter::highcutResonance).f,
-            bBank.data() + tableLength * InstrumentVoice::tableIndex(p.plain(InstrumentParameter::waveB).f),
-            aBank.data() + tableLength * InstrumentVoice::tableIndex(p.plain(InstrumentParameter::waveA).f)};
+    const float noiseValue = p.plain (InstrumentParameter::noise).f;
+    const float highcut = p.plain (InstrumentParameter::highcutFrequency).f;
+    return { bendFactor,
+             noiseValue * noiseValue,
+             p.plain (InstrumentParameter::wobble).f,
+             highcut,
+             highcut * highcut,
+             p.plain (InstrumentParameter::waveMorph).f,
+             p.plain (InstrumentParameter::grain).f,
+             p.plain (InstrumentParameter::highcutResonance).f,
+             bBank.data() + tableLength * InstrumentVoice::tableIndex (p.plain (InstrumentParameter::waveB).f),
+             aBank.data() + tableLength * InstrumentVoice::tableIndex (p.plain (InstrumentParameter::waveA).f) };
 }
 
-void InstrumentChannel::renderVoices(float* frame) noexcept
+void InstrumentChannel::renderVoices (float* frame) noexcept
 {
     // Each stage runs over every voice before the next starts, newest voice first as always, so
     // that the voices' independent work overlaps; the sum is added in the same order.
     std::array<InstrumentVoice*, voiceCount> active{};
     size_t count = 0;
     for (SynthBase::Voice* v = getVoicePool().getActiveHead(); v != nullptr && count < active.size(); v = v->getNext())
-        active[count++] = static_cast<InstrumentVoice*>(v);
+        active[count++] = static_cast<InstrumentVoice*> (v);
 
     std::array<InstrumentVoice::SineArguments, voiceCount> arguments;
     for (size_t i = 0; i < count; ++i)
@@ -165,46 +167,47 @@ void InstrumentChannel::renderVoices(float* frame) noexcept
 
     std::array<InstrumentVoice::SineArguments, voiceCount> sines;
     for (size_t i = 0; i < count; ++i)
-        sines[i] = {std::sin(arguments[i].vibrato), std::sin(arguments[i].level), std::sin(arguments[i].cutoff)};
+        sines[i] = { std::sin (arguments[i].vibrato), std::sin (arguments[i].level), std::sin (arguments[i].cutoff) };
 
     const InstrumentFrame inputs = frameInputs();
     std::array<double, voiceCount> tangents;
     for (size_t i = 0; i < count; ++i)
-        tangents[i] = active[i]->shapeSample(inputs, sines[i].vibrato, sines[i].level, sines[i].cutoff, noise.next());
+        tangents[i] = active[i]->shapeSample (inputs, sines[i].vibrato, sines[i].level, sines[i].cutoff, noise.next());
     for (size_t i = 0; i < count; ++i)
-        tangents[i] = std::tan(tangents[i]);
+        tangents[i] = std::tan (tangents[i]);
 
     for (size_t i = 0; i < count; ++i)
     {
         float scratch[2];
-        const bool finished = active[i]->endSample(tangents[i], scratch);
+        const bool finished = active[i]->endSample (tangents[i], scratch);
         frame[0] += scratch[0];
         frame[1] += scratch[1];
         if (finished)
-            releaseFinishedVoice(active[i]);
+            releaseFinishedVoice (active[i]);
     }
 }
 
-void InstrumentChannel::postProcess(float* frame) noexcept
+void InstrumentChannel::postProcess (float* frame) noexcept
 {
-    const float vol = parameters().target(InstrumentParameter::mainVolume) * 0.5f;
-    const float depth = static_cast<float>(static_cast<double>(parameters().target(InstrumentParameter::chorus)) * 0.002);
+    const float vol = parameters().target (InstrumentParameter::mainVolume) * 0.5f;
+    const float depth =
+        static_cast<float> (static_cast<double> (parameters().target (InstrumentParameter::chorus)) * 0.002);
 
-    leftChorus.setDepth(depth);
-    rightChorus.setDepth(depth);
-    frame[0] = leftChorus.process(frame[0]);
-    frame[1] = rightChorus.process(frame[1]);
+    leftChorus.setDepth (depth);
+    rightChorus.setDepth (depth);
+    frame[0] = leftChorus.process (frame[0]);
+    frame[1] = rightChorus.process (frame[1]);
     frame[0] = frame[0] * vol;
     frame[1] = frame[1] * vol;
 
-    SynthBase::Channel::postProcess(frame);
+    SynthBase::Channel::postProcess (frame);
 }
 
-void InstrumentChannel::setSampleRate(double rate) noexcept
+void InstrumentChannel::setSampleRate (double rate) noexcept
 {
-    leftChorus.setSampleRate(static_cast<float>(rate));
-    rightChorus.setSampleRate(static_cast<float>(rate));
-    SynthBase::Channel::setSampleRate(rate);
+    leftChorus.setSampleRate (static_cast<float> (rate));
+    rightChorus.setSampleRate (static_cast<float> (rate));
+    SynthBase::Channel::setSampleRate (rate);
     for (SynthBase::Voice* voice : getVoicePool().getVoices())
-        voice->setSampleRate(rate);
+        voice->setSampleRate (rate);
 }

@@ -29,28 +29,28 @@ public:
     static constexpr int bankSize = InstrumentVoice::tablesPerBank * tableLength;
 
     /** queueLock guards the event queue, called with queueLockContext; rate in Hz. */
-    InstrumentChannel(SynthBase::LockFunction queueLock, void* queueLockContext, float rate);
+    InstrumentChannel (SynthBase::LockFunction queueLock, void* queueLockContext, float rate);
     ~InstrumentChannel() override;
 
     double getPitchBend() const noexcept override { return pitchBendValue; }
 
     /** Queues the note at `time` (sample offset in the next block); notes outside 0..127 are dropped. */
-    void noteOn(int midiChannel, int note, float velocity, int time, bool alreadyLocked) override;
-    void noteOff(int midiChannel, int note, float velocity, int time, bool alreadyLocked) override;
+    void noteOn (int midiChannel, int note, float velocity, int time, bool alreadyLocked) override;
+    void noteOff (int midiChannel, int note, float velocity, int time, bool alreadyLocked) override;
     /** Bend -1..+1, queued under the lock whatever alreadyLocked says. */
-    void pitchBend(int midiChannel, float value, int time, bool alreadyLocked) override;
+    void pitchBend (int midiChannel, float value, int time, bool alreadyLocked) override;
     /** Only controller 64, the sustain pedal (0..1), is queued, under the lock. */
-    void controlChange(int midiChannel, int controller, float value, int time, bool alreadyLocked) override;
+    void controlChange (int midiChannel, int controller, float value, int time, bool alreadyLocked) override;
 
     int getNumParameters() const noexcept override { return parameterCount; }
-    ParameterInfo getParameterInfo(int index) const noexcept override { return makeParameterInfo(index); }
-    void parameterChanged(int, ParameterValue) noexcept override {}
-    void handleEvent(const SynthEvent& event) noexcept override;
+    ParameterInfo getParameterInfo (int index) const noexcept override { return makeParameterInfo (index); }
+    void parameterChanged (int, ParameterValue) noexcept override {}
+    void handleEvent (const SynthEvent& event) noexcept override;
 
     /** Chorus and master volume on the summed frame, then the changed list is emptied. */
-    void postProcess(float* frame) noexcept override;
+    void postProcess (float* frame) noexcept override;
     /** Rate in Hz: restarts the chorus lines and re-rates every voice, even for the current rate. */
-    void setSampleRate(double rate) noexcept override;
+    void setSampleRate (double rate) noexcept override;
 
     /** 2^(bend x 2 / 12): the pitch factor of the current bend, shared by every voice. */
     float getBendFactor() const noexcept { return bendFactor; }
@@ -66,24 +66,24 @@ public:
     const ChorusLine& getRightChorus() const noexcept { return rightChorus; }
 
 private:
-    using EventHandler = void (*)(InstrumentChannel&, const SynthEvent&) noexcept;
+    using EventHandler = void (*) (InstrumentChannel&, const SynthEvent&) noexcept;
 
-    static void handleNoteOnEvent(InstrumentChannel& channel, const SynthEvent& event) noexcept;
-    static void handleNoteOffEvent(InstrumentChannel& channel, const SynthEvent& event) noexcept;
-    static void handleSustainEvent(InstrumentChannel& channel, const SynthEvent& event) noexcept;
-    static void handlePitchBendEvent(InstrumentChannel& channel, const SynthEvent& event) noexcept;
+    static void handleNoteOnEvent (InstrumentChannel& channel, const SynthEvent& event) noexcept;
+    static void handleNoteOffEvent (InstrumentChannel& channel, const SynthEvent& event) noexcept;
+    static void handleSustainEvent (InstrumentChannel& channel, const SynthEvent& event) noexcept;
+    static void handlePitchBendEvent (InstrumentChannel& channel, const SynthEvent& event) noexcept;
 
-    void renderVoices(float* frame) noexcept override;
-    void queueNote(SynthEventType type, int note, float velocity, int time, bool alreadyLocked);
+    void renderVoices (float* frame) noexcept override;
+    void queueNote (SynthEventType type, int note, float velocity, int time, bool alreadyLocked);
 
     std::array<float, bankSize> bBank{};
     std::array<float, bankSize> aBank{};
     std::unique_ptr<float[]> grainSamples;
     ChorusLine leftChorus;
     ChorusLine rightChorus;
-    double pitchBendValue = 0.0; // -1..+1
+    double pitchBendValue = 0.0;  // -1..+1
     float bendFactor = 1.0f;
-    std::array<float, 4> envelopeDefaults{0.1f, 0.1f, 1.0f, 0.9f};
+    std::array<float, 4> envelopeDefaults{ 0.1f, 0.1f, 1.0f, 0.9f };
     std::array<EventHandler, 4> eventHandlers{};
     NoiseSource noise;
 };

@@ -33,14 +33,14 @@ enum : int
     highCutVelMod = 13,
     volumeVelMod = 14
 };
-}
+}  // namespace InstrumentParameter
 
 /** What every voice reads in one frame, read once for all of them: the smoothed plain parameters,
     the bend's pitch factor and the two tables. */
 struct InstrumentFrame
 {
-    float pitchFactor;    // 2^(bend x 2 / 12)
-    float noiseAmount;    // "Noise" squared
+    float pitchFactor;  // 2^(bend x 2 / 12)
+    float noiseAmount;  // "Noise" squared
     float wobble;
     float highcut;
     float highcutSquared;
@@ -64,22 +64,22 @@ public:
     static constexpr int grainWindowLength = 180;
 
     /** Banks of 6 x 256 samples, the four envelope defaults and the grain samples belong to the channel. */
-    InstrumentVoice(InstrumentChannel* owner, const float* bBank, const float* aBank,
-                    const float* envelopeDefaults, const float* grainSamples) noexcept;
+    InstrumentVoice (InstrumentChannel* owner, const float* bBank, const float* aBank, const float* envelopeDefaults,
+                     const float* grainSamples) noexcept;
 
-    void setParameter(int index, float value) noexcept override { setVoiceParameter(index, value); }
+    void setParameter (int index, float value) noexcept override { setVoiceParameter (index, value); }
     /** Index 0: the note frequency in Hz; index 1: the velocity 0..1; other indexes are ignored. */
-    void setVoiceParameter(int index, float value) noexcept override;
-    float getVoiceParameter(int index) const noexcept override;
+    void setVoiceParameter (int index, float value) noexcept override;
+    float getVoiceParameter (int index) const noexcept override;
     /** Re-rates the oscillators, the filter and the grain reader at once; the envelope and the LFO
         take the new rate (Hz) at the next note start. */
-    void setSampleRate(double rate) noexcept override;
+    void setSampleRate (double rate) noexcept override;
     bool isSustained() const noexcept override;
     void startVoice() noexcept override;
     void stopVoice() noexcept override;
     bool isHeld() const noexcept override { return held; }
     /** Writes frame[0] (left) and frame[1] (right); true when the envelope has gone idle. */
-    bool renderVoice(int numChannels, float* frame) noexcept override;
+    bool renderVoice (int numChannels, float* frame) noexcept override;
 
     // renderVoice in stages, so that the channel can run each stage over all its voices in turn
     // and take the sines and tangents of all voices in tight loops: the voices' independent work
@@ -93,13 +93,13 @@ public:
     SineArguments beginSample() noexcept;
     /** Everything up to the filter, given the sines of beginSample's arguments and the voice's
         noise value (0 to 2^31 - 1) for this sample; returns the argument whose tangent the filter needs. */
-    double shapeSample(const InstrumentFrame& frame, float vibratoSine, float levelSine, float cutoffSine,
-                       uint32_t noiseValue) noexcept;
+    double shapeSample (const InstrumentFrame& frame, float vibratoSine, float levelSine, float cutoffSine,
+                        uint32_t noiseValue) noexcept;
     /** Filters with the tangent of shapeSample's result and writes the stereo frame; true when the
         envelope has gone idle. */
-    bool endSample(double tangent, float* frame) noexcept
+    bool endSample (double tangent, float* frame) noexcept
     {
-        const float out = filter.finish(filterInput, tangent) * volumeVelocityFactor;
+        const float out = filter.finish (filterInput, tangent) * volumeVelocityFactor;
         frame[0] = leftGain * out;
         frame[1] = rightGain * out;
         return envelope.getStage() == EnvelopeStage::idle;
@@ -113,21 +113,21 @@ public:
 
     /** The table (0..5) that a plain "Wave A" or "Wave B" value selects: rounded to the nearest
         whole number, limited to the bank; a value that is not a number selects table 0. */
-    static int tableIndex(float plainValue) noexcept;
+    static int tableIndex (float plainValue) noexcept;
 
 private:
-    float parameter(int index) const noexcept;
+    float parameter (int index) const noexcept;
 
     InstrumentChannel* instrument;
-    float noteFrequency = 400.0f; // Hz
-    float velocity = 0.0f;        // 0..1
+    float noteFrequency = 400.0f;  // Hz
+    float velocity = 0.0f;         // 0..1
     bool held = false;
     const float* bBank;
     const float* aBank;
     WavetableOscillator bOscillator;
     WavetableOscillator aOscillator;
     ResonantLowPass filter;
-    double lfoPhase = 0.0; // radians, never wrapped
+    double lfoPhase = 0.0;  // radians, never wrapped
     std::array<float, 4> envelopeTimes{};
     Envelope envelope;
     GrainPlayer grainPlayer;
@@ -138,7 +138,7 @@ private:
     int32_t rightIndex = 0;
     float rightSum = 0.0f;
     float velocitySquared = 0.0f;
-    float lfoIncrement = 0.0f; // radians per sample
+    float lfoIncrement = 0.0f;  // radians per sample
     float cutoffVelocityFactor = 1.0f;
     float volumeVelocityFactor = 1.0f;
 
@@ -159,53 +159,53 @@ inline InstrumentVoice::SineArguments InstrumentVoice::beginSample() noexcept
         e = e * e;
     envelopeLevel = e;
 
-    lfoPhase += static_cast<double>(lfoIncrement);
-    return {static_cast<float>(lfoPhase * 0.5), static_cast<float>(lfoPhase * static_cast<double>(0.2f)),
-            static_cast<float>(lfoPhase * 0.74)};
+    lfoPhase += static_cast<double> (lfoIncrement);
+    return { static_cast<float> (lfoPhase * 0.5), static_cast<float> (lfoPhase * static_cast<double> (0.2f)),
+             static_cast<float> (lfoPhase * 0.74) };
 }
 
-inline double InstrumentVoice::shapeSample(const InstrumentFrame& in, float vibSine, float amSine, float wobSine,
-                                           uint32_t q) noexcept
+inline double InstrumentVoice::shapeSample (const InstrumentFrame& in, float vibSine, float amSine, float wobSine,
+                                            uint32_t q) noexcept
 {
     // Pitch: two semitones of bend each way.
     const float f = in.pitchFactor * noteFrequency;
-    const double fWide = static_cast<double>(f);
+    const double fWide = static_cast<double> (f);
 
-    const float vib = static_cast<float>(static_cast<double>(vibSine) * 0.006 * static_cast<double>(in.wobble));
+    const float vib = static_cast<float> (static_cast<double> (vibSine) * 0.006 * static_cast<double> (in.wobble));
     const float am = amSine * 0.09f * in.wobble;
 
-    const float sb = bOscillator.tick(in.bTable, static_cast<double>(1.0f + vib) * fWide) * (1.0f - am);
-    const float sa = aOscillator.tick(in.aTable, static_cast<double>(1.0f - vib) * fWide) * (1.0f + am);
+    const float sb = bOscillator.tick (in.bTable, static_cast<double> (1.0f + vib) * fWide) * (1.0f - am);
+    const float sa = aOscillator.tick (in.aTable, static_cast<double> (1.0f - vib) * fWide) * (1.0f + am);
 
     const float m = (sa - sb) * in.morph + sb;
 
-    const float w = static_cast<float>(q % 64000u) / 32000.0f - 1.0f;
+    const float w = static_cast<float> (q % 64000u) / 32000.0f - 1.0f;
     const float s = (w - m) * in.noiseAmount + m;
 
-    const float g1 = std::fabs(grainPlayer.next());
-    const float g2 = std::fabs(grainPlayer.sampleAhead(90.0));
+    const float g1 = std::fabs (grainPlayer.next());
+    const float g2 = std::fabs (grainPlayer.sampleAhead (90.0));
 
     filterInput = s * envelopeLevel;
 
     // Running sums of the last 180 grain magnitudes, carried from sample to sample.
     leftIndex = leftIndex + 1 == grainWindowLength ? 0 : leftIndex + 1;
-    leftSum = (leftSum + g1) - leftWindow[static_cast<size_t>(leftIndex)];
-    leftWindow[static_cast<size_t>(leftIndex)] = g1;
+    leftSum = (leftSum + g1) - leftWindow[static_cast<size_t> (leftIndex)];
+    leftWindow[static_cast<size_t> (leftIndex)] = g1;
     rightIndex = rightIndex + 1 == grainWindowLength ? 0 : rightIndex + 1;
-    rightSum = (rightSum + g2) - rightWindow[static_cast<size_t>(rightIndex)];
-    rightWindow[static_cast<size_t>(rightIndex)] = g2;
+    rightSum = (rightSum + g2) - rightWindow[static_cast<size_t> (rightIndex)];
+    rightWindow[static_cast<size_t> (rightIndex)] = g2;
 
     leftGain = 1.0f - (leftSum / 180.0f) * in.grain;
     rightGain = 1.0f - (rightSum / 180.0f) * in.grain;
 
     float k = (3.0f - in.resonance) * cutoffVelocityFactor;
-    if (static_cast<double>(k) < 0.04)
+    if (static_cast<double> (k) < 0.04)
         k = 0.04f;
-    filter.setDamping(static_cast<double>(k));
+    filter.setDamping (static_cast<double> (k));
 
-    const float wob = static_cast<float>(static_cast<double>(wobSine) * fWide * 2.4 * static_cast<double>(in.wobble)
-                                         * static_cast<double>(in.highcut));
-    const float base = static_cast<float>((static_cast<double>(in.highcutSquared) * (20000.0 - fWide) + fWide)
-                                          * static_cast<double>(cutoffVelocityFactor));
-    return filter.prepare(wob + base);
+    const float wob = static_cast<float> (static_cast<double> (wobSine) * fWide * 2.4 *
+                                          static_cast<double> (in.wobble) * static_cast<double> (in.highcut));
+    const float base = static_cast<float> ((static_cast<double> (in.highcutSquared) * (20000.0 - fWide) + fWide) *
+                                           static_cast<double> (cutoffVelocityFactor));
+    return filter.prepare (wob + base);
 }

@@ -19,9 +19,9 @@ public:
         state ^= state >> 12;
         state ^= state << 25;
         state ^= state >> 27;
-        return static_cast<uint32_t>((state * 0x2545F4914F6CDD1DULL) >> 33);
+        return static_cast<uint32_t> ((state * 0x2545F4914F6CDD1DULL) >> 33);
     }
 
 private:
-    uint64_t state = 0x9E3779B97F4A7C15ULL; // any non-zero seed; fixed so renders repeat
+    uint64_t state = 0x9E3779B97F4A7C15ULL;  // any non-zero seed; fixed so renders repeat
 };

@@ -13,35 +13,35 @@ void SmoothedParameter::updatePlainTarget() noexcept
             plainTarget.f = (maximum.f - minimum.f) * (target * target) + minimum.f;
             break;
         case ParameterCurve::integer:
-            plainTarget.i = integerPlain(target);
+            plainTarget.i = integerPlain (target);
             plainCurrent = plainTarget;
             break;
     }
 }
 
-float SmoothedParameter::normalize(ParameterValue plain) const noexcept
+float SmoothedParameter::normalize (ParameterValue plain) const noexcept
 {
     switch (curve)
     {
         case ParameterCurve::linear:
             return (plain.f - minimum.f) / (maximum.f - minimum.f);
         case ParameterCurve::integer:
-            return (static_cast<float>(plain.i) - static_cast<float>(minimum.i))
-                   / static_cast<float>(maximum.i - minimum.i);
+            return (static_cast<float> (plain.i) - static_cast<float> (minimum.i)) /
+                   static_cast<float> (maximum.i - minimum.i);
         case ParameterCurve::squared:
-            return std::sqrt((plain.f - minimum.f) / (maximum.f - minimum.f));
+            return std::sqrt ((plain.f - minimum.f) / (maximum.f - minimum.f));
     }
     return 0.0f;
 }
 
-ParameterBank::ParameterBank(uint32_t entryCount, float rate)
-    : entries(new SmoothedParameter[entryCount]()),
-      changedList(new int32_t[entryCount]()),
-      rampList(new int32_t[entryCount]()),
-      sampleRate(rate),
-      count(entryCount),
-      targets(new float[entryCount]()),
-      takenList(new int32_t[entryCount]())
+ParameterBank::ParameterBank (uint32_t entryCount, float rate)
+    : entries (new SmoothedParameter[entryCount]()),
+      changedList (new int32_t[entryCount]()),
+      rampList (new int32_t[entryCount]()),
+      sampleRate (rate),
+      count (entryCount),
+      targets (new float[entryCount]()),
+      takenList (new int32_t[entryCount]())
 {
 }
 
@@ -54,7 +54,7 @@ ParameterBank::~ParameterBank()
     delete[] entries;
 }
 
-void ParameterBank::define(int index, const ParameterInfo& info) noexcept
+void ParameterBank::define (int index, const ParameterInfo& info) noexcept
 {
     SmoothedParameter& e = entries[index];
     e.minimum = info.minimum;
@@ -72,7 +72,7 @@ void ParameterBank::define(int index, const ParameterInfo& info) noexcept
     e.plainCurrent = e.plainTarget;
 }
 
-void ParameterBank::setNormalized(int index, float value, bool ramp) noexcept
+void ParameterBank::setNormalized (int index, float value, bool ramp) noexcept
 {
     SmoothedParameter& e = entries[index];
     e.target = value;
@@ -81,7 +81,7 @@ void ParameterBank::setNormalized(int index, float value, bool ramp) noexcept
         e.step = (value - e.current) / (e.rampSeconds * sampleRate);
         // A zero-length ramp gives an infinite step, which the first advance clamps onto the target,
         // or 0 / 0 when the value is already held: that ramp has nowhere to go.
-        if (std::isnan(e.step))
+        if (std::isnan (e.step))
             e.step = 0.0f;
         e.rampActive = 1;
         e.updatePlainTarget();
@@ -96,7 +96,7 @@ void ParameterBank::setNormalized(int index, float value, bool ramp) noexcept
     }
 }
 
-void ParameterBank::setAllImmediate(const float* values) noexcept
+void ParameterBank::setAllImmediate (const float* values) noexcept
 {
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -110,7 +110,7 @@ void ParameterBank::setAllImmediate(const float* values) noexcept
     }
 }
 
-void ParameterBank::enableRamp(int index, float seconds) noexcept
+void ParameterBank::enableRamp (int index, float seconds) noexcept
 {
     SmoothedParameter& e = entries[index];
     if (e.inRampList == 0)
@@ -128,7 +128,7 @@ const float* ParameterBank::collectTargets() noexcept
     return targets;
 }
 
-void ParameterBank::setRange(int index, ParameterValue minimum, ParameterValue maximum) noexcept
+void ParameterBank::setRange (int index, ParameterValue minimum, ParameterValue maximum) noexcept
 {
     SmoothedParameter& e = entries[index];
     e.minimum = minimum;
@@ -136,25 +136,25 @@ void ParameterBank::setRange(int index, ParameterValue minimum, ParameterValue m
     e.updatePlainTarget();
 }
 
-void ParameterBank::setRamped(int index, float normalized, float seconds) noexcept
+void ParameterBank::setRamped (int index, float normalized, float seconds) noexcept
 {
-    if (!canRamp(index))
+    if (!canRamp (index))
     {
-        setAtOnce(index, normalized);
+        setAtOnce (index, normalized);
         return;
     }
-    enableRamp(index, seconds);
-    setNormalized(index, normalized, true);
-    addChanged(index);
+    enableRamp (index, seconds);
+    setNormalized (index, normalized, true);
+    addChanged (index);
 }
 
-void ParameterBank::setImmediate(int index, float normalized) noexcept
+void ParameterBank::setImmediate (int index, float normalized) noexcept
 {
-    setAtOnce(index, normalized);
-    addChanged(index);
+    setAtOnce (index, normalized);
+    addChanged (index);
 }
 
-void ParameterBank::setAtOnce(int index, float normalized) noexcept
+void ParameterBank::setAtOnce (int index, float normalized) noexcept
 {
     SmoothedParameter& e = entries[index];
     e.target = normalized;
@@ -165,10 +165,10 @@ void ParameterBank::setAtOnce(int index, float normalized) noexcept
     e.plainCurrent = e.plainTarget;
 }
 
-void ParameterBank::setSampleRate(float newSampleRate) noexcept
+void ParameterBank::setSampleRate (float newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
-    setAllImmediate(collectTargets());
+    setAllImmediate (collectTargets());
 }
 
 ParameterBank::IndexList ParameterBank::takeChanged() noexcept
@@ -177,5 +177,5 @@ ParameterBank::IndexList ParameterBank::takeChanged() noexcept
     for (uint32_t n = 0; n < taken; ++n)
         takenList[n] = changedList[n];
     clearChanged();
-    return {takenList, taken};
+    return { takenList, taken };
 }

@@ -7,25 +7,25 @@
 /** The smoothed state of one parameter: normalized target and value, and their plain images. */
 struct SmoothedParameter
 {
-    ParameterValue minimum;       ///< plain
-    ParameterValue maximum;       ///< plain
-    float target;                 ///< normalized
+    ParameterValue minimum;  ///< plain
+    ParameterValue maximum;  ///< plain
+    float target;            ///< normalized
     uint32_t inRampList;
-    float current;                ///< normalized, smoothed
-    float step;                   ///< change of `current` per sample while a ramp runs
-    float rampSeconds;            ///< length of the last ramp requested
+    float current;      ///< normalized, smoothed
+    float step;         ///< change of `current` per sample while a ramp runs
+    float rampSeconds;  ///< length of the last ramp requested
     uint32_t rampActive;
     ParameterValue plainCurrent;  ///< plain image of `current`: what the engine reads
     ParameterValue plainTarget;   ///< plain image of `target`
     ParameterCurve curve;
-    const char* name;             ///< not owned
+    const char* name;  ///< not owned
     uint32_t inChangedList;
 
     /** Maps `target` to `plainTarget`; the integer curve also sets `plainCurrent`. */
     void updatePlainTarget() noexcept;
 
     /** The normalized value of a plain value under this entry's curve and range. */
-    float normalize(ParameterValue plain) const noexcept;
+    float normalize (ParameterValue plain) const noexcept;
 
     /** Maps `current` to `plainCurrent`; used by the per-sample advance. */
     void updatePlainCurrent() noexcept
@@ -39,15 +39,15 @@ struct SmoothedParameter
                 plainCurrent.f = (maximum.f - minimum.f) * (current * current) + minimum.f;
                 break;
             case ParameterCurve::integer:
-                plainCurrent.i = integerPlain(current);
+                plainCurrent.i = integerPlain (current);
                 break;
         }
     }
 
-    int32_t integerPlain(float normalized) const noexcept
+    int32_t integerPlain (float normalized) const noexcept
     {
         const int32_t range = maximum.i - minimum.i;
-        return static_cast<int32_t>(static_cast<float>(range) * normalized + static_cast<float>(minimum.i));
+        return static_cast<int32_t> (static_cast<float> (range) * normalized + static_cast<float> (minimum.i));
     }
 };
 
@@ -67,15 +67,15 @@ public:
     };
 
     /** Allocates every array for `count` entries, all zero; sampleRate in Hz. */
-    ParameterBank(uint32_t count, float sampleRate);
+    ParameterBank (uint32_t count, float sampleRate);
 
     ~ParameterBank();
 
-    ParameterBank(const ParameterBank&) = delete;
-    ParameterBank& operator=(const ParameterBank&) = delete;
+    ParameterBank (const ParameterBank&) = delete;
+    ParameterBank& operator= (const ParameterBank&) = delete;
 
     /** Defines entry `index` from a table row: value at its default, no ramp, on no list. */
-    void define(int index, const ParameterInfo& info) noexcept;
+    void define (int index, const ParameterInfo& info) noexcept;
 
     /** One sample of every running ramp; call once per frame before the parameters are read. */
     void advanceRamps() noexcept
@@ -97,48 +97,48 @@ public:
     }
 
     /** Sets the normalized target; with `ramp` and the entry on the ramp list, glides to it over its rampSeconds. */
-    void setNormalized(int index, float value, bool ramp) noexcept;
+    void setNormalized (int index, float value, bool ramp) noexcept;
 
     /** Sets every entry at once to values[i]; the changed list is left alone. */
-    void setAllImmediate(const float* values) noexcept;
+    void setAllImmediate (const float* values) noexcept;
 
-    bool canRamp(int index) const noexcept { return entries[index].curve != ParameterCurve::integer; }
+    bool canRamp (int index) const noexcept { return entries[index].curve != ParameterCurve::integer; }
 
     /** Puts the entry on the ramp list (once) and stores the ramp length in seconds. */
-    void enableRamp(int index, float seconds) noexcept;
+    void enableRamp (int index, float seconds) noexcept;
 
     /** Every entry's normalized target, in the bank's scratch array. */
     const float* collectTargets() noexcept;
 
     /** Stores the plain bounds and remaps the target; the smoothed value follows at the next set or advance. */
-    void setRange(int index, ParameterValue minimum, ParameterValue maximum) noexcept;
+    void setRange (int index, ParameterValue minimum, ParameterValue maximum) noexcept;
 
-    void setRampSeconds(int index, float seconds) noexcept { entries[index].rampSeconds = seconds; }
+    void setRampSeconds (int index, float seconds) noexcept { entries[index].rampSeconds = seconds; }
 
     /**
         Glides to `normalized` over `seconds` and marks the entry changed. An integer entry is set at
         once instead and not marked. A new request while a ramp runs restarts it from the present value.
     */
-    void setRamped(int index, float normalized, float seconds) noexcept;
+    void setRamped (int index, float normalized, float seconds) noexcept;
 
     /** Sets the entry at once, cancelling its ramp, and marks it changed. */
-    void setImmediate(int index, float normalized) noexcept;
+    void setImmediate (int index, float normalized) noexcept;
 
     /** New rate in Hz: every ramp is cancelled and every value jumps to its target. */
-    void setSampleRate(float newSampleRate) noexcept;
+    void setSampleRate (float newSampleRate) noexcept;
 
     /** The smoothed plain value; the voices read this every sample. */
-    ParameterValue plain(int index) const noexcept { return entries[index].plainCurrent; }
+    ParameterValue plain (int index) const noexcept { return entries[index].plainCurrent; }
 
     /** The normalized target. */
-    float target(int index) const noexcept { return entries[index].target; }
+    float target (int index) const noexcept { return entries[index].target; }
 
-    const SmoothedParameter& entry(int index) const noexcept { return entries[index]; }
+    const SmoothedParameter& entry (int index) const noexcept { return entries[index]; }
 
     uint32_t size() const noexcept { return count; }
     float getSampleRate() const noexcept { return sampleRate; }
 
-    void addChanged(int index) noexcept
+    void addChanged (int index) noexcept
     {
         SmoothedParameter& e = entries[index];
         if (e.inChangedList == 0)
@@ -158,12 +158,12 @@ public:
         changedCount = 0;
     }
 
-    IndexList changed() const noexcept { return {changedList, changedCount}; }
-    IndexList ramping() const noexcept { return {rampList, rampCount}; }
+    IndexList changed() const noexcept { return { changedList, changedCount }; }
+    IndexList ramping() const noexcept { return { rampList, rampCount }; }
 
 private:
     /** Target and value at once, the ramp cancelled; no change notice. */
-    void setAtOnce(int index, float normalized) noexcept;
+    void setAtOnce (int index, float normalized) noexcept;
 
     // Owned arrays of `count` elements, allocated once at construction.
     SmoothedParameter* entries;

@@ -1,9 +1,21 @@
 #include "ParameterTable.h"
 
 const char* const parameterNames[parameterCount] = {
-    "Main Volume",       "Wave A",         "Wave B",           "Wave Morph",     "Wobble",
-    "Noise",             "Grain",          "Highcut Frequency", "Highcut Resonance", "Attack",
-    "Release",           "Chorus",         "Attack vel mod",   "High cut vel mod", "Volume vel mod",
+    "Main Volume",
+    "Wave A",
+    "Wave B",
+    "Wave Morph",
+    "Wobble",
+    "Noise",
+    "Grain",
+    "Highcut Frequency",
+    "Highcut Resonance",
+    "Attack",
+    "Release",
+    "Chorus",
+    "Attack vel mod",
+    "High cut vel mod",
+    "Volume vel mod",
 };
 
 const float parameterDefaults[parameterCount] = {
@@ -31,9 +43,9 @@ const int32_t controllerNumberTable[parameterCount] = {
     7, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
 };
 
-ParameterInfo makeParameterInfo(int index) noexcept
+ParameterInfo makeParameterInfo (int index) noexcept
 {
-    return ParameterInfo{parameterNames[index], parameterCurves[index], parameterDefaults[index],
-                         ParameterValue::fromFloat(parameterMinimums[index]),
-                         ParameterValue::fromFloat(parameterMaximums[index])};
+    return ParameterInfo{ parameterNames[index], parameterCurves[index], parameterDefaults[index],
+                          ParameterValue::fromFloat (parameterMinimums[index]),
+                          ParameterValue::fromFloat (parameterMaximums[index]) };
 }

@@ -5,9 +5,9 @@
 /** How a normalized value (0 to 1) maps onto a parameter's plain range. */
 enum class ParameterCurve : int32_t
 {
-    linear = 0,  ///< minimum + (maximum - minimum) * normalized
-    integer = 1, ///< the linear mapping truncated toward zero, held as an integer
-    squared = 2  ///< minimum + (maximum - minimum) * normalized * normalized
+    linear = 0,   ///< minimum + (maximum - minimum) * normalized
+    integer = 1,  ///< the linear mapping truncated toward zero, held as an integer
+    squared = 2   ///< minimum + (maximum - minimum) * normalized * normalized
 };
 
 /** A plain parameter value: `f` for the linear and squared curves, `i` for the integer curve. */
@@ -16,14 +16,14 @@ union ParameterValue
     float f;
     int32_t i;
 
-    static ParameterValue fromFloat(float value) noexcept
+    static ParameterValue fromFloat (float value) noexcept
     {
         ParameterValue v;
         v.f = value;
         return v;
     }
 
-    static ParameterValue fromInt(int32_t value) noexcept
+    static ParameterValue fromInt (int32_t value) noexcept
     {
         ParameterValue v;
         v.i = value;
@@ -31,16 +31,16 @@ union ParameterValue
     }
 };
 
-static_assert(sizeof(ParameterValue) == 4, "a plain value travels as four bytes");
+static_assert (sizeof (ParameterValue) == 4, "a plain value travels as four bytes");
 
 /** Description of one engine parameter; the processor builds its host parameters from it. */
 struct ParameterInfo
 {
-    const char* name;         ///< the table's own string, never freed
+    const char* name;  ///< the table's own string, never freed
     ParameterCurve curve;
-    float defaultValue;       ///< normalized
-    ParameterValue minimum;   ///< plain
-    ParameterValue maximum;   ///< plain
+    float defaultValue;      ///< normalized
+    ParameterValue minimum;  ///< plain
+    ParameterValue maximum;  ///< plain
 };
 
 /** Number of parameters of the instrument; indexes run from 0 to parameterCount - 1. */
@@ -48,13 +48,13 @@ constexpr int parameterCount = 15;
 
 /** The instrument's parameter table as parallel arrays indexed by parameter index. */
 extern const char* const parameterNames[parameterCount];
-extern const float parameterDefaults[parameterCount];   ///< normalized
-extern const float parameterMinimums[parameterCount];   ///< plain
-extern const float parameterMaximums[parameterCount];   ///< plain
+extern const float parameterDefaults[parameterCount];  ///< normalized
+extern const float parameterMinimums[parameterCount];  ///< plain
+extern const float parameterMaximums[parameterCount];  ///< plain
 extern const ParameterCurve parameterCurves[parameterCount];
 
 /** MIDI controller number that drives each parameter index (7, then 14 to 27). */
 extern const int32_t controllerNumberTable[parameterCount];
 
 /** The table row of `index` (0 to parameterCount - 1) assembled into one description. */
-ParameterInfo makeParameterInfo(int index) noexcept;
+ParameterInfo makeParameterInfo (int index) noexcept;

@@ -6,4 +6,4 @@
     far above the range, negative, or not finite (which give 0). The remainder is exact, as every
     single subtraction is. Audio thread; allocates nothing.
 */
-double wrapPositionFar(double position, double size) noexcept;
+double wrapPositionFar (double position, double size) noexcept;

@@ -1,11 +1,11 @@
 #include "ResonantLowPass.h"
 
-ResonantLowPass::ResonantLowPass(double rate) noexcept : sampleRate(rate)
+ResonantLowPass::ResonantLowPass (double rate) noexcept : sampleRate (rate)
 {
     updateHighestCutoff();
 }
 
-void ResonantLowPass::setSampleRate(double rate) noexcept
+void ResonantLowPass::setSampleRate (double rate) noexcept
 {
     sampleRate = rate;
     updateHighestCutoff();
@@ -14,7 +14,7 @@ void ResonantLowPass::setSampleRate(double rate) noexcept
 void ResonantLowPass::updateHighestCutoff() noexcept
 {
     // Past Nyquist 1 / tan turns negative and the poles leave the unit circle: keep the cutoff below it.
-    const float belowNyquist = static_cast<float>(sampleRate * 0.49);
+    const float belowNyquist = static_cast<float> (sampleRate * 0.49);
     highestCutoff = belowNyquist > 0.0f && belowNyquist < maximumCutoff ? belowNyquist : maximumCutoff;
 }
 

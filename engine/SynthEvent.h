@@ -24,6 +24,6 @@ struct SynthEvent
     double valueB;  ///< velocity 0..1 for notes, else 0
 };
 
-static_assert(sizeof(SynthEvent) == 32, "the queue is sized for 32-byte events");
+static_assert (sizeof (SynthEvent) == 32, "the queue is sized for 32-byte events");
 
-} // namespace SynthBase
+}  // namespace SynthBase

@@ -10,7 +10,7 @@ VoicePool::~VoicePool()
     deleteVoices();
 }
 
-void VoicePool::pushFront(Voice*& head, Voice* voice) noexcept
+void VoicePool::pushFront (Voice*& head, Voice* voice) noexcept
 {
     voice->previous = nullptr;
     voice->next = head;
@@ -19,7 +19,7 @@ void VoicePool::pushFront(Voice*& head, Voice* voice) noexcept
     head = voice;
 }
 
-void VoicePool::unlink(Voice*& head, Voice* voice) noexcept
+void VoicePool::unlink (Voice*& head, Voice* voice) noexcept
 {
     if (voice->previous != nullptr)
         voice->previous->next = voice->next;
@@ -31,11 +31,11 @@ void VoicePool::unlink(Voice*& head, Voice* voice) noexcept
     voice->previous = nullptr;
 }
 
-void VoicePool::addVoice(Voice* voice)
+void VoicePool::addVoice (Voice* voice)
 {
-    voices.push_back(voice);
+    voices.push_back (voice);
     voice->inFreeList = 1;
-    pushFront(freeHead, voice);
+    pushFront (freeHead, voice);
 }
 
 Voice* VoicePool::takeVoice() noexcept
@@ -54,23 +54,23 @@ Voice* VoicePool::takeVoice() noexcept
             victim = tail;
         if (victim == nullptr)
             return nullptr;
-        unlink(activeHead, victim);
+        unlink (activeHead, victim);
         victim->inFreeList = 1;
-        pushFront(freeHead, victim);
+        pushFront (freeHead, victim);
     }
 
     Voice* voice = freeHead;
-    unlink(freeHead, voice);
+    unlink (freeHead, voice);
     voice->inFreeList = 0;
-    pushFront(activeHead, voice);
+    pushFront (activeHead, voice);
     return voice;
 }
 
-void VoicePool::releaseVoice(Voice* voice) noexcept
+void VoicePool::releaseVoice (Voice* voice) noexcept
 {
-    unlink(activeHead, voice);
+    unlink (activeHead, voice);
     voice->inFreeList = 1;
-    pushFront(freeHead, voice);
+    pushFront (freeHead, voice);
 }
 
 void VoicePool::deleteVoices() noexcept
@@ -82,4 +82,4 @@ void VoicePool::deleteVoices() noexcept
     activeHead = nullptr;
 }
 
-} // namespace SynthBase
+}  // namespace SynthBase

@@ -17,11 +17,11 @@ public:
     VoicePool() = default;
     ~VoicePool();
 
-    VoicePool(const VoicePool&) = delete;
-    VoicePool& operator=(const VoicePool&) = delete;
+    VoicePool (const VoicePool&) = delete;
+    VoicePool& operator= (const VoicePool&) = delete;
 
     /** Takes ownership and pushes the voice on the head of the free list: the last added is taken first. */
-    void addVoice(Voice* voice);
+    void addVoice (Voice* voice);
 
     /**
         Moves a voice to the head of the active list and returns it: the free head, or when none is free
@@ -31,7 +31,7 @@ public:
     Voice* takeVoice() noexcept;
 
     /** Moves an active voice to the head of the free list. */
-    void releaseVoice(Voice* voice) noexcept;
+    void releaseVoice (Voice* voice) noexcept;
 
     /** Deletes every voice and empties both lists. */
     void deleteVoices() noexcept;
@@ -43,12 +43,12 @@ public:
     const std::vector<Voice*>& getVoices() const noexcept { return voices; }
 
 private:
-    static void pushFront(Voice*& head, Voice* voice) noexcept;
-    static void unlink(Voice*& head, Voice* voice) noexcept;
+    static void pushFront (Voice*& head, Voice* voice) noexcept;
+    static void unlink (Voice*& head, Voice* voice) noexcept;
 
     std::vector<Voice*> voices;
     Voice* freeHead = nullptr;
     Voice* activeHead = nullptr;
 };
 
-} // namespace SynthBase
+}  // namespace SynthBase

@@ -31,7 +31,7 @@ constexpr uint32_t hashName (const char* name) noexcept
             hash = 31u * hash + static_cast<uint32_t> (static_cast<int32_t> (static_cast<signed char> (*name)));
     return hash;
 }
-} // namespace EmbeddedResources
+}  // namespace EmbeddedResources
 
 /** Finds an embedded resource by name. The match is made on the name's hash alone.
     Returns the bytes and sets size, or returns null and sets size to 0. */

@@ -12,49 +12,53 @@
 /** An instrument channel with a counting lock, rendered block by block as the processor does. */
 struct Instrument
 {
-    explicit Instrument(float sampleRate = 44100.0f)
-        : channel(std::make_unique<InstrumentChannel>(&CountingLock::function, &lock, sampleRate))
+    explicit Instrument (float sampleRate = 44100.0f)
+        : channel (std::make_unique<InstrumentChannel> (&CountingLock::function, &lock, sampleRate))
     {
     }
 
     /** Sets normalized values at once, as a fresh state would. */
-    void set(std::initializer_list<std::pair<int, float>> values)
+    void set (std::initializer_list<std::pair<int, float>> values)
     {
         for (const auto& v : values)
-            channel->setParameterImmediate(v.first, v.second);
+            channel->setParameterImmediate (v.first, v.second);
     }
 
     /** A clean test tone: one sine-like table, no wobble, noise, grain or chorus, filter wide open. */
     void setPlainTone()
     {
-        set({{InstrumentParameter::waveA, 0.0f}, {InstrumentParameter::waveB, 0.0f},
-             {InstrumentParameter::waveMorph, 1.0f}, {InstrumentParameter::wobble, 0.0f},
-             {InstrumentParameter::noise, 0.0f}, {InstrumentParameter::grain, 0.0f},
-             {InstrumentParameter::chorus, 0.0f}, {InstrumentParameter::highcutFrequency, 1.0f},
-             {InstrumentParameter::mainVolume, 1.0f}});
+        set ({ { InstrumentParameter::waveA, 0.0f },
+               { InstrumentParameter::waveB, 0.0f },
+               { InstrumentParameter::waveMorph, 1.0f },
+               { InstrumentParameter::wobble, 0.0f },
+               { InstrumentParameter::noise, 0.0f },
+               { InstrumentParameter::grain, 0.0f },
+               { InstrumentParameter::chorus, 0.0f },
+               { InstrumentParameter::highcutFrequency, 1.0f },
+               { InstrumentParameter::mainVolume, 1.0f } });
     }
 
     /** Renders `frames` stereo frames in blocks of `blockSize`; events queued before go in the first block. */
-    std::vector<float> render(int frames, int blockSize = 512)
+    std::vector<float> render (int frames, int blockSize = 512)
     {
-        std::vector<float> out(static_cast<size_t>(frames) * 2);
+        std::vector<float> out (static_cast<size_t> (frames) * 2);
         for (int start = 0; start < frames; start += blockSize)
         {
-            channel->beginBlock(0);
+            channel->beginBlock (0);
             for (int i = 0; i < blockSize && start + i < frames; ++i)
             {
-                float frame[2] = {0.0f, 0.0f};
-                channel->renderFrame(i, frame);
-                out[static_cast<size_t>(start + i) * 2] = frame[0];
-                out[static_cast<size_t>(start + i) * 2 + 1] = frame[1];
+                float frame[2] = { 0.0f, 0.0f };
+                channel->renderFrame (i, frame);
+                out[static_cast<size_t> (start + i) * 2] = frame[0];
+                out[static_cast<size_t> (start + i) * 2 + 1] = frame[1];
             }
         }
         return out;
     }
 
-    InstrumentVoice* voiceFor(int note) const
+    InstrumentVoice* voiceFor (int note) const
     {
-        return static_cast<InstrumentVoice*>(channel->getVoiceForNote(note));
+        return static_cast<InstrumentVoice*> (channel->getVoiceForNote (note));
     }
 
     int activeVoices() const
@@ -70,7 +74,7 @@ struct Instrument
 };
 
 /** Frequency from the rising zero crossings of one channel of interleaved frames, from `from` on. */
-inline double measuredFrequency(const std::vector<float>& frames, size_t from, double sampleRate)
+inline double measuredFrequency (const std::vector<float>& frames, size_t from, double sampleRate)
 {
     double first = -1.0;
     double last = -1.0;
@@ -81,7 +85,7 @@ inline double measuredFrequency(const std::vector<float>& frames, size_t from, d
         const float b = frames[i * 2];
         if (a < 0.0f && b >= 0.0f)
         {
-            const double t = static_cast<double>(i - 1) + static_cast<double>(a / (a - b));
+            const double t = static_cast<double> (i - 1) + static_cast<double> (a / (a - b));
             if (first < 0.0)
                 first = t;
             last = t;
@@ -90,13 +94,13 @@ inline double measuredFrequency(const std::vector<float>& frames, size_t from, d
     }
     if (crossings < 2)
         return 0.0;
-    return static_cast<double>(crossings - 1) * sampleRate / (last - first);
+    return static_cast<double> (crossings - 1) * sampleRate / (last - first);
 }
 
-inline bool allFinite(const std::vector<float>& samples)
+inline bool allFinite (const std::vector<float>& samples)
 {
     for (float s : samples)
-        if (!std::isfinite(s))
+        if (!std::isfinite (s))
             return false;
     return true;
 }

@@ -9,7 +9,7 @@
 class TestVoice : public SynthBase::Voice
 {
 public:
-    TestVoice(SynthBase::Channel* owner, int voiceId) noexcept : Voice(owner), id(voiceId) {}
+    TestVoice (SynthBase::Channel* owner, int voiceId) noexcept : Voice (owner), id (voiceId) {}
 
     ~TestVoice() override
     {
@@ -17,9 +17,9 @@ public:
             ++*deletionCounter;
     }
 
-    void setParameter(int index, float value) noexcept override { setVoiceParameter(index, value); }
+    void setParameter (int index, float value) noexcept override { setVoiceParameter (index, value); }
 
-    void setVoiceParameter(int index, float value) noexcept override
+    void setVoiceParameter (int index, float value) noexcept override
     {
         if (index == 0)
             frequency = value;
@@ -27,15 +27,15 @@ public:
             velocity = value;
     }
 
-    float getVoiceParameter(int index) const noexcept override
+    float getVoiceParameter (int index) const noexcept override
     {
         return index == 0 ? frequency : index == 1 ? velocity : 0.0f;
     }
 
-    void setSampleRate(double rate) noexcept override
+    void setSampleRate (double rate) noexcept override
     {
         ++sampleRateCalls;
-        Voice::setSampleRate(rate);
+        Voice::setSampleRate (rate);
     }
 
     bool isSustained() const noexcept override { return channel->getSustain() >= 0.5f; }
@@ -56,12 +56,12 @@ public:
 
     bool isHeld() const noexcept override { return held; }
 
-    bool renderVoice(int numChannels, float* frame) noexcept override
+    bool renderVoice (int numChannels, float* frame) noexcept override
     {
         ++framesRendered;
-        frame[0] = static_cast<float>(id);
+        frame[0] = static_cast<float> (id);
         if (numChannels > 1)
-            frame[1] = -static_cast<float>(id);
+            frame[1] = -static_cast<float> (id);
         if (held)
             return false;
         return framesSinceStop++ >= releaseFrames;

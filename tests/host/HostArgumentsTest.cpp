@@ -8,8 +8,8 @@
 TEST (HostArguments, ReadsAFullRenderCommandAndKeepsParametersInOrder)
 {
     HostArguments args;
-    ASSERT_TRUE (args.parse ({ "--param", "3=0.25", "7=1", "Veln.so", "--midi", "in.mid", "--out", "out.wav",
-                               "--sr", "48000", "--block", "64", "--param", "3=-0.5", "--tail", "0.5" }))
+    ASSERT_TRUE (args.parse ({ "--param", "3=0.25", "7=1", "Veln.so", "--midi", "in.mid", "--out", "out.wav", "--sr",
+                               "48000", "--block", "64", "--param", "3=-0.5", "--tail", "0.5" }))
         << args.error();
     EXPECT_EQ (args.pluginPath, "Veln.so");
     EXPECT_EQ (args.midiPath, "in.mid");
@@ -17,7 +17,7 @@ TEST (HostArguments, ReadsAFullRenderCommandAndKeepsParametersInOrder)
     EXPECT_EQ (args.sampleRate, 48000u);
     EXPECT_EQ (args.blockSize, 64);
     EXPECT_DOUBLE_EQ (args.tailSeconds, 0.5);
-    const std::vector<std::pair<int32_t, float>> expected { { 3, 0.25f }, { 7, 1.0f }, { 3, -0.5f } };
+    const std::vector<std::pair<int32_t, float>> expected{ { 3, 0.25f }, { 7, 1.0f }, { 3, -0.5f } };
     EXPECT_EQ (args.parameters, expected);
     EXPECT_FALSE (args.info);
     EXPECT_TRUE (args.wantsRender());
@@ -35,7 +35,7 @@ TEST (HostArguments, DefaultsAndInfoAlone)
     ASSERT_TRUE (args.parse ({ "Veln.so", "--info" })) << args.error();
     EXPECT_TRUE (args.info);
     EXPECT_FALSE (args.wantsRender());
-    EXPECT_TRUE (args.midiPath.empty()); // nothing left over from the previous parse
+    EXPECT_TRUE (args.midiPath.empty());  // nothing left over from the previous parse
 
     ASSERT_TRUE (args.parse ({ "--help" }));
     EXPECT_TRUE (args.help);
@@ -43,10 +43,10 @@ TEST (HostArguments, DefaultsAndInfoAlone)
 
 TEST (HostArguments, RefusesBadCommandsWithAMessage)
 {
-    const std::vector<std::vector<std::string>> cases {
+    const std::vector<std::vector<std::string>> cases{
         {},
-        { "--midi", "a.mid", "--out", "a.wav" }, // no plug-in
-        { "Veln.so" }, // nothing to do
+        { "--midi", "a.mid", "--out", "a.wav" },  // no plug-in
+        { "Veln.so" },                            // nothing to do
         { "Veln.so", "--midi", "a.mid" },
         { "Veln.so", "--out", "a.wav" },
         { "Veln.so", "--midi" },

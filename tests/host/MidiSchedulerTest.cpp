@@ -14,19 +14,19 @@ std::vector<MidiFileEvent> eventsAt (const std::vector<double>& seconds)
         events.push_back ({ s, { 0x90, note++, 100 } });
     return events;
 }
-} // namespace
+}  // namespace
 
 TEST (MidiScheduler, PlacesEventsAtTheirFrameInsideTheirBlock)
 {
     // At 44100 Hz: frames 0, 511, 512, 22050 and 44100 (a file time such as 0.5 s lands on its frame).
     const MidiScheduler scheduler (eventsAt ({ 0.0, 511.0 / 44100.0, 512.0 / 44100.0, 0.5, 1.0 }), 44100.0);
-    EXPECT_EQ (scheduler.positions(), (std::vector<int64_t> { 0, 511, 512, 22050, 44100 }));
+    EXPECT_EQ (scheduler.positions(), (std::vector<int64_t>{ 0, 511, 512, 22050, 44100 }));
 
     const auto first = scheduler.block (0, 512);
     ASSERT_EQ (first.size(), 2u);
     EXPECT_EQ (first[0].deltaFrames, 0);
     EXPECT_EQ (first[1].deltaFrames, 511);
-    EXPECT_EQ (first[1].bytes, (std::vector<uint8_t> { 0x90, 61, 100 }));
+    EXPECT_EQ (first[1].bytes, (std::vector<uint8_t>{ 0x90, 61, 100 }));
 
     const auto second = scheduler.block (512, 512);
     ASSERT_EQ (second.size(), 1u);
@@ -49,7 +49,7 @@ TEST (MidiScheduler, TimesBetweenFramesGoToTheNearestFrame)
 {
     const double rate = 44100.0;
     const MidiScheduler scheduler (eventsAt ({ 999.6 / rate, 1000.4 / rate, 1700.6 / rate, 2000.49 / rate }), rate);
-    EXPECT_EQ (scheduler.positions(), (std::vector<int64_t> { 1000, 1000, 1701, 2000 }));
+    EXPECT_EQ (scheduler.positions(), (std::vector<int64_t>{ 1000, 1000, 1701, 2000 }));
 }
 
 TEST (MidiScheduler, EveryEventIsHandedOutExactlyOnceWhateverTheBlockSize)
@@ -82,6 +82,6 @@ TEST (MidiScheduler, SimultaneousEventsKeepTheirOrderAndTheLengthCoversTheFile)
         EXPECT_EQ (block[i].deltaFrames, 50);
         EXPECT_EQ (block[i].bytes[1], static_cast<uint8_t> (60 + i));
     }
-    EXPECT_EQ (scheduler.framesToCover (0.0), 251); // the last event's frame is inside
-    EXPECT_EQ (scheduler.framesToCover (2.0001), 2001); // a duration rounds up to whole frames
+    EXPECT_EQ (scheduler.framesToCover (0.0), 251);      // the last event's frame is inside
+    EXPECT_EQ (scheduler.framesToCover (2.0001), 2001);  // a duration rounds up to whole frames
 }

@@ -33,7 +33,7 @@ struct ReceivedEvent
 
 struct FakePlugin
 {
-    vst2::AEffect effect {};
+    vst2::AEffect effect{};
     vst2::HostCallback host = nullptr;
     intptr_t hostVersionAnswer = 0;
     bool entryReturnsNull = false;
@@ -43,7 +43,7 @@ struct FakePlugin
     std::vector<Call> calls;
     int32_t eventListCount = -1;
     std::vector<ReceivedEvent> events;
-    std::vector<uint8_t> chunk { 0x33, 0x33, 0x33, 0x3F, 0x00 };
+    std::vector<uint8_t> chunk{ 0x33, 0x33, 0x33, 0x3F, 0x00 };
     intptr_t receivedChunkSize = -1;
     bool receivedChunkPointer = false;
     std::vector<uint8_t> receivedChunk;
@@ -66,33 +66,50 @@ intptr_t fakeDispatcher (vst2::AEffect*, int32_t opcode, int32_t index, intptr_t
     fake->calls.push_back ({ opcode, index, value, opt });
     switch (opcode)
     {
-        case 45: // effGetEffectName
+        case 45:  // effGetEffectName
             if (fake->unterminatedName)
                 std::memset (ptr, 'x', 256);
             else
                 copyText (ptr, "Fake");
             return 1;
-        case 47: copyText (ptr, "Maker"); return 1;
-        case 48: copyText (ptr, "Fake Product"); return 1;
-        case 8: std::snprintf (static_cast<char*> (ptr), 16, "Param %d", index); return 0;
-        case 7: copyText (ptr, "0.50"); return 0;
-        case 6: copyText (ptr, "dB"); return 0;
-        case 49: return 100;
-        case 35: return 2;
-        case 52: return 4410;
-        case 78: return 16;
-        case 58: return 2400;
-        case 51: return std::strcmp (static_cast<const char*> (ptr), "receiveVstMidiEvent") == 0 ? 1 : -1;
-        case 23: // effGetChunk
+        case 47:
+            copyText (ptr, "Maker");
+            return 1;
+        case 48:
+            copyText (ptr, "Fake Product");
+            return 1;
+        case 8:
+            std::snprintf (static_cast<char*> (ptr), 16, "Param %d", index);
+            return 0;
+        case 7:
+            copyText (ptr, "0.50");
+            return 0;
+        case 6:
+            copyText (ptr, "dB");
+            return 0;
+        case 49:
+            return 100;
+        case 35:
+            return 2;
+        case 52:
+            return 4410;
+        case 78:
+            return 16;
+        case 58:
+            return 2400;
+        case 51:
+            return std::strcmp (static_cast<const char*> (ptr), "receiveVstMidiEvent") == 0 ? 1 : -1;
+        case 23:  // effGetChunk
             *static_cast<void**> (ptr) = fake->chunk.data();
             return static_cast<intptr_t> (fake->chunk.size());
-        case 24: // effSetChunk
+        case 24:  // effSetChunk
             fake->receivedChunkSize = value;
             fake->receivedChunkPointer = ptr != nullptr;
             if (ptr != nullptr && value > 0)
-                fake->receivedChunk.assign (static_cast<const uint8_t*> (ptr), static_cast<const uint8_t*> (ptr) + value);
+                fake->receivedChunk.assign (static_cast<const uint8_t*> (ptr),
+                                            static_cast<const uint8_t*> (ptr) + value);
             return 1;
-        case 25: // effProcessEvents, read by byte offsets
+        case 25:  // effProcessEvents, read by byte offsets
         {
             const auto* base = static_cast<const char*> (ptr);
             std::memcpy (&fake->eventListCount, base, 4);
@@ -100,7 +117,7 @@ intptr_t fakeDispatcher (vst2::AEffect*, int32_t opcode, int32_t index, intptr_t
             {
                 const char* event = nullptr;
                 std::memcpy (&event, base + 16 + 8 * i, 8);
-                ReceivedEvent r {};
+                ReceivedEvent r{};
                 std::memcpy (&r.type, event, 4);
                 std::memcpy (&r.byteSize, event + 4, 4);
                 std::memcpy (&r.deltaFrames, event + 8, 4);
@@ -109,7 +126,7 @@ intptr_t fakeDispatcher (vst2::AEffect*, int32_t opcode, int32_t index, intptr_t
             }
             return 1;
         }
-        case 34: // effGetOutputProperties
+        case 34:  // effGetOutputProperties
         {
             if (index > 1)
                 return 0;
@@ -118,12 +135,12 @@ intptr_t fakeDispatcher (vst2::AEffect*, int32_t opcode, int32_t index, intptr_t
             const int32_t flags = 3, arrangement = 1;
             std::memcpy (pin + 64, &flags, 4);
             std::memcpy (pin + 68, &arrangement, 4);
-            std::memcpy (pin + 72, "O1234567", 8); // fills shortLabel with no terminator
+            std::memcpy (pin + 72, "O1234567", 8);  // fills shortLabel with no terminator
             return 1;
         }
-        case 13: // effEditGetRect
+        case 13:  // effEditGetRect
         {
-            static vst2::ERect rect { 0, 0, 320, 1000 };
+            static vst2::ERect rect{ 0, 0, 320, 1000 };
             *static_cast<vst2::ERect**> (ptr) = &rect;
             return 1;
         }
@@ -137,7 +154,7 @@ void fakeProcessReplacing (vst2::AEffect* fx, float** inputs, float** outputs, i
     fake->inputsValid = inputs != nullptr && inputs[0] != nullptr;
     fake->sampleRateInProcess = fake->host (fx, 16, 0, 0, nullptr, 0.0f);
     fake->blockSizeInProcess = fake->host (fx, 17, 0, 0, nullptr, 0.0f);
-    fake->host (fx, 0, 1, 0, nullptr, 0.75f); // automation from the audio thread
+    fake->host (fx, 0, 1, 0, nullptr, 0.75f);  // automation from the audio thread
     for (int32_t c = 0; c < fx->numOutputs; ++c)
         for (int32_t i = 0; i < frames; ++i)
             outputs[c][i] = static_cast<float> ((c + 1) * 100 + i);
@@ -199,14 +216,14 @@ protected:
     std::unique_ptr<FakePlugin> plugin;
     VstHost host;
 };
-} // namespace
+}  // namespace
 
 TEST_F (VstHostWithFake, LoadingCallsTheEntryWithTheHostCallbackAndOpensTheEffect)
 {
     ASSERT_TRUE (host.loadEntry (&fakeMain)) << host.error();
     EXPECT_EQ (fake->hostVersionAnswer, 2400);
     ASSERT_EQ (fake->calls.size(), 1u);
-    EXPECT_EQ (fake->calls[0].opcode, 0); // effOpen
+    EXPECT_EQ (fake->calls[0].opcode, 0);  // effOpen
 
     const auto log = host.callbackLog();
     ASSERT_EQ (log.size(), 1u);
@@ -251,7 +268,11 @@ TEST_F (VstHostWithFake, EveryOperationSendsItsStandardOpcode)
         { "canBeAutomated", [&] { host.canBeAutomated (3); }, { { 26, 3, 0, 0.0f } } },
         { "bank chunk", [&] { host.getChunk(); }, { { 23, 0, 0, 0.0f } } },
         { "program chunk", [&] { host.getChunk (1); }, { { 23, 1, 0, 0.0f } } },
-        { "set program chunk", [&] { host.setChunk ({ 1, 2 }, 1); }, { { 24, 1, 2, 0.0f } } },
+        { "set program chunk",
+          [&] {
+              host.setChunk ({ 1, 2 }, 1);
+          },
+          { { 24, 1, 2, 0.0f } } },
         { "sendMidi", [&] { host.sendMidi ({}); }, { { 25, 0, 0, 0.0f } } },
         { "setParameter", [&] { host.setParameter (1, 0.5f); }, {} },
         { "getParameter", [&] { host.getParameter (1); }, {} },
@@ -299,7 +320,7 @@ TEST_F (VstHostWithFake, IdentityAndAnswersAreReadBack)
     EXPECT_EQ (pin.label, "Out 2");
     EXPECT_EQ (pin.flags, 3);
     EXPECT_EQ (pin.arrangementType, 1);
-    EXPECT_EQ (pin.shortLabel, "O1234567"); // stops at the field's end without a terminator
+    EXPECT_EQ (pin.shortLabel, "O1234567");  // stops at the field's end without a terminator
     EXPECT_FALSE (host.outputProperties (2).supported);
 
     const VstHost::EditorRect rect = host.editorRect();
@@ -324,20 +345,20 @@ TEST_F (VstHostWithFake, TheHostCallbackAnswersAndRecordsEveryCall)
         const char* text;
         intptr_t answer;
     } cases[] = {
-        { 1, nullptr, 2400 }, // version
-        { 16, nullptr, 48000 }, // sample rate
-        { 17, nullptr, 128 }, // block size
-        { 7, nullptr, 0 }, // time info: none
+        { 1, nullptr, 2400 },    // version
+        { 16, nullptr, 48000 },  // sample rate
+        { 17, nullptr, 128 },    // block size
+        { 7, nullptr, 0 },       // time info: none
         { 37, "sendVstEvents", 1 },
         { 37, "sendVstMidiEvent", 1 },
         { 37, "receiveVstEvents", -1 },
         { 37, "sendVstTimeInfo", -1 },
         { 37, "somethingNew", 0 },
-        { 42, nullptr, 0 }, // update display
-        { 13, nullptr, 0 }, // IO changed
-        { 43, nullptr, 0 }, // begin edit
-        { 44, nullptr, 0 }, // end edit
-        { 100160, nullptr, 0 }, // an unknown number is recorded too
+        { 42, nullptr, 0 },      // update display
+        { 13, nullptr, 0 },      // IO changed
+        { 43, nullptr, 0 },      // begin edit
+        { 44, nullptr, 0 },      // end edit
+        { 100160, nullptr, 0 },  // an unknown number is recorded too
     };
     for (const auto& c : cases)
         EXPECT_EQ (fake->host (fx, c.opcode, 5, 9, const_cast<char*> (c.text), 0.5f), c.answer) << c.opcode;
@@ -359,7 +380,9 @@ TEST_F (VstHostWithFake, TheHostCallbackAnswersAndRecordsEveryCall)
 TEST_F (VstHostWithFake, MidiReachesThePluginAsAnEventListWithExactDeltaFrames)
 {
     loadFake();
-    ASSERT_EQ (host.sendMidi ({ { 0, { 0x90, 60, 100 } }, { 511, { 0xB0, 20, 64 } }, { -3, { 0xC0, 5 } },
+    ASSERT_EQ (host.sendMidi ({ { 0, { 0x90, 60, 100 } },
+                                { 511, { 0xB0, 20, 64 } },
+                                { -3, { 0xC0, 5 } },
                                 { 7, { 0xF0, 1, 2, 3, 4, 5 } } }),
                1);
     ASSERT_EQ (fake->eventListCount, 4);
@@ -368,8 +391,9 @@ TEST_F (VstHostWithFake, MidiReachesThePluginAsAnEventListWithExactDeltaFrames)
     {
         int32_t delta;
         uint8_t bytes[4];
-    } expected[] = { { 0, { 0x90, 60, 100, 0 } }, { 511, { 0xB0, 20, 64, 0 } }, { -3, { 0xC0, 5, 0, 0 } },
-                     { 7, { 0xF0, 1, 2, 3 } } }; // at most four bytes fit
+    } expected[] = {
+        { 0, { 0x90, 60, 100, 0 } }, { 511, { 0xB0, 20, 64, 0 } }, { -3, { 0xC0, 5, 0, 0 } }, { 7, { 0xF0, 1, 2, 3 } }
+    };  // at most four bytes fit
     for (size_t i = 0; i < 4; ++i)
     {
         EXPECT_EQ (fake->events[i].type, 1);
@@ -385,11 +409,11 @@ TEST_F (VstHostWithFake, ChunksAreCopiedBothWays)
     std::vector<uint8_t> saved = host.getChunk();
     EXPECT_EQ (saved, fake->chunk);
     fake->chunk[0] = 0xFF;
-    EXPECT_EQ (saved[0], 0x33); // a copy, not the plug-in's memory
+    EXPECT_EQ (saved[0], 0x33);  // a copy, not the plug-in's memory
 
     host.setChunk ({ 9, 8, 7 });
     EXPECT_EQ (fake->receivedChunkSize, 3);
-    EXPECT_EQ (fake->receivedChunk, (std::vector<uint8_t> { 9, 8, 7 }));
+    EXPECT_EQ (fake->receivedChunk, (std::vector<uint8_t>{ 9, 8, 7 }));
 
     host.setChunk ({});
     EXPECT_EQ (fake->receivedChunkSize, 0);
@@ -408,13 +432,15 @@ TEST_F (VstHostWithFake, ProcessOnAnotherThreadRecordsItsCallbacksWithThatThread
     host.clearCallbackLog();
 
     std::vector<float> left (64, -1.0f);
-    float* outputs[] = { left.data() }; // fewer buffers than the plug-in's two outputs
+    float* outputs[] = { left.data() };  // fewer buffers than the plug-in's two outputs
     std::thread::id audioThread;
     bool processed = false;
-    std::thread worker ([&] {
-        audioThread = std::this_thread::get_id();
-        processed = host.process (64, outputs, 1);
-    });
+    std::thread worker (
+        [&]
+        {
+            audioThread = std::this_thread::get_id();
+            processed = host.process (64, outputs, 1);
+        });
     worker.join();
 
     ASSERT_TRUE (processed);
@@ -426,14 +452,14 @@ TEST_F (VstHostWithFake, ProcessOnAnotherThreadRecordsItsCallbacksWithThatThread
 
     const auto log = host.callbackLog();
     ASSERT_EQ (log.size(), 3u);
-    EXPECT_EQ (log[2].opcode, 0); // audioMasterAutomate
+    EXPECT_EQ (log[2].opcode, 0);  // audioMasterAutomate
     EXPECT_EQ (log[2].index, 1);
     EXPECT_EQ (log[2].opt, 0.75f);
     for (const auto& record : log)
         EXPECT_EQ (record.thread, audioThread);
     EXPECT_NE (audioThread, std::this_thread::get_id());
 
-    EXPECT_TRUE (host.process (0, outputs, 1)); // an empty block is passed on
+    EXPECT_TRUE (host.process (0, outputs, 1));  // an empty block is passed on
     EXPECT_FALSE (host.process (-1, outputs, 1));
     EXPECT_FALSE (host.process (16, nullptr, 1));
 }
@@ -458,7 +484,7 @@ TEST_F (VstHostWithFake, UnloadSuspendsAndClosesTheEffect)
     EXPECT_EQ (fake->calls[0].opcode, 72);
     EXPECT_EQ (fake->calls[1].opcode, 12);
     EXPECT_EQ (fake->calls[1].value, 0);
-    EXPECT_EQ (fake->calls[2].opcode, 1); // effClose
+    EXPECT_EQ (fake->calls[2].opcode, 1);  // effClose
     EXPECT_FALSE (host.isLoaded());
     EXPECT_EQ (host.name(), "");
     EXPECT_FALSE (host.process (16, nullptr, 0));
@@ -475,7 +501,7 @@ TEST_F (VstHostWithFake, FailuresToLoadAreReportedAndLeaveNothingLoaded)
     EXPECT_FALSE (host.loadEntry (&fakeMain));
     EXPECT_NE (host.error().find ("magic"), std::string::npos);
     EXPECT_FALSE (host.isLoaded());
-    EXPECT_TRUE (fake->calls.empty()); // an effect without the magic is never called
+    EXPECT_TRUE (fake->calls.empty());  // an effect without the magic is never called
 
     EXPECT_FALSE (host.load ("/nonexistent/Plugin.so"));
     EXPECT_NE (host.error().find ("not found"), std::string::npos);

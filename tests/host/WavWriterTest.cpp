@@ -21,12 +21,13 @@ std::vector<uint8_t> readAll (const std::string& path)
 
 uint32_t le32 (const std::vector<uint8_t>& b, size_t at)
 {
-    return uint32_t { b[at] } | (uint32_t { b[at + 1] } << 8) | (uint32_t { b[at + 2] } << 16) | (uint32_t { b[at + 3] } << 24);
+    return uint32_t{ b[at] } | (uint32_t{ b[at + 1] } << 8) | (uint32_t{ b[at + 2] } << 16) |
+           (uint32_t{ b[at + 3] } << 24);
 }
 
 uint32_t le16 (const std::vector<uint8_t>& b, size_t at)
 {
-    return uint32_t { b[at] } | (uint32_t { b[at + 1] } << 8);
+    return uint32_t{ b[at] } | (uint32_t{ b[at + 1] } << 8);
 }
 
 std::string tag (const std::vector<uint8_t>& b, size_t at)
@@ -46,7 +47,7 @@ std::string tempPath (const char* name)
 {
     return ::testing::TempDir() + name;
 }
-} // namespace
+}  // namespace
 
 TEST (WavWriter, WritesAFloatHeaderAndInterleavedSamplesAcrossWrites)
 {
@@ -70,11 +71,11 @@ TEST (WavWriter, WritesAFloatHeaderAndInterleavedSamplesAcrossWrites)
     EXPECT_EQ (tag (b, 8), "WAVE");
     EXPECT_EQ (tag (b, 12), "fmt ");
     EXPECT_EQ (le32 (b, 16), 18u);
-    EXPECT_EQ (le16 (b, 20), 3u); // IEEE float
+    EXPECT_EQ (le16 (b, 20), 3u);  // IEEE float
     EXPECT_EQ (le16 (b, 22), 2u);
     EXPECT_EQ (le32 (b, 24), 48000u);
-    EXPECT_EQ (le32 (b, 28), 48000u * 8u); // bytes per second
-    EXPECT_EQ (le16 (b, 32), 8u); // bytes per frame
+    EXPECT_EQ (le32 (b, 28), 48000u * 8u);  // bytes per second
+    EXPECT_EQ (le16 (b, 32), 8u);           // bytes per frame
     EXPECT_EQ (le16 (b, 34), 32u);
     EXPECT_EQ (le16 (b, 36), 0u);
     EXPECT_EQ (tag (b, 38), "fact");
@@ -105,7 +106,7 @@ TEST (WavWriter, KeepsNonFiniteSamplesAndWritesAnEmptyFileCorrectly)
     EXPECT_EQ (le16 (b, 32), 4u);
     EXPECT_TRUE (std::isnan (sampleAt (b, 58)));
     EXPECT_TRUE (std::isinf (sampleAt (b, 62)));
-    EXPECT_EQ (sampleAt (b, 66), 3.5f); // no clipping
+    EXPECT_EQ (sampleAt (b, 66), 3.5f);  // no clipping
 
     WavWriter empty;
     ASSERT_TRUE (empty.open (path, 44100, 2));
@@ -128,9 +129,9 @@ TEST (WavWriter, RefusesWhatItCannotWrite)
 
     const float samples[] = { 0.0f };
     const float* channels[] = { samples, nullptr };
-    EXPECT_FALSE (wav.write (channels, 1)); // not open
+    EXPECT_FALSE (wav.write (channels, 1));  // not open
     ASSERT_TRUE (wav.open (tempPath ("veln_wav_bad.wav"), 44100, 2));
-    EXPECT_FALSE (wav.write (channels, 1)); // a channel without data
+    EXPECT_FALSE (wav.write (channels, 1));  // a channel without data
     EXPECT_EQ (wav.framesWritten(), 0u);
     wav.close();
     std::remove (tempPath ("veln_wav_bad.wav").c_str());

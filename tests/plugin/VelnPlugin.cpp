@@ -17,7 +17,7 @@ VstHost::MidiMessage message (int32_t deltaFrames, std::vector<uint8_t> bytes)
     m.bytes = std::move (bytes);
     return m;
 }
-} // namespace
+}  // namespace
 
 void VelnPlugin::SetUp()
 {
@@ -39,7 +39,7 @@ StereoRender VelnPlugin::renderBlock (int32_t frames, const std::vector<VstHost:
     out.left.assign (static_cast<size_t> (frames), untouched);
     out.right.assign (static_cast<size_t> (frames), untouched);
     float* buffers[] = { out.left.data(), out.right.data() };
-    if (! midi.empty())
+    if (!midi.empty())
         host.sendMidi (midi);
     EXPECT_TRUE (host.process (frames, buffers, 2));
     return out;
@@ -51,7 +51,7 @@ StereoRender VelnPlugin::render (int frames, const std::vector<VstHost::MidiMess
     for (int done = 0; done < frames; done += blockSize)
     {
         const int32_t n = std::min (blockSize, frames - done);
-        const StereoRender block = renderBlock (n, done == 0 ? midi : std::vector<VstHost::MidiMessage> {});
+        const StereoRender block = renderBlock (n, done == 0 ? midi : std::vector<VstHost::MidiMessage>{});
         all.left.insert (all.left.end(), block.left.begin(), block.left.end());
         all.right.insert (all.right.end(), block.right.begin(), block.right.end());
     }
@@ -75,7 +75,7 @@ std::vector<VstHost::CallbackRecord> VelnPlugin::automation() const
 {
     std::vector<VstHost::CallbackRecord> records;
     for (const auto& r : host.callbackLog())
-        if (r.opcode == 0) // audioMasterAutomate
+        if (r.opcode == 0)  // audioMasterAutomate
             records.push_back (r);
     return records;
 }

@@ -15,27 +15,27 @@ std::string text (VstHost& host, int32_t opcode)
 struct Pin
 {
     intptr_t answer = 0;
-    vst2::VstPinProperties properties {};
+    vst2::VstPinProperties properties{};
 };
 
 Pin outputPin (VstHost& host, int32_t index)
 {
     Pin pin;
-    pin.answer = host.dispatch (34, index, 0, &pin.properties); // effGetOutputProperties
+    pin.answer = host.dispatch (34, index, 0, &pin.properties);  // effGetOutputProperties
     return pin;
 }
-} // namespace
+}  // namespace
 
 TEST_F (VelnPlugin, ReportsItsIdentityAsAHostReadsIt)
 {
-    EXPECT_EQ (text (host, 45), "Veln"); // effGetEffectName
-    EXPECT_EQ (text (host, 48), "Veln"); // effGetProductString
-    EXPECT_EQ (text (host, 47), "Dorvane"); // effGetVendorString
+    EXPECT_EQ (text (host, 45), "Veln");     // effGetEffectName
+    EXPECT_EQ (text (host, 48), "Veln");     // effGetProductString
+    EXPECT_EQ (text (host, 47), "Dorvane");  // effGetVendorString
     EXPECT_EQ (host.uniqueID(), 0x56656c6e);
     EXPECT_EQ (host.uniqueID(), ('V' << 24) | ('e' << 16) | ('l' << 8) | 'n');
     EXPECT_EQ (host.version(), 100);
-    EXPECT_EQ (host.dispatch (49), 100); // effGetVendorVersion
-    EXPECT_EQ (host.dispatch (35), 2); // effGetPlugCategory: synth
+    EXPECT_EQ (host.dispatch (49), 100);  // effGetVendorVersion
+    EXPECT_EQ (host.dispatch (35), 2);    // effGetPlugCategory: synth
 
     EXPECT_EQ (host.numInputs(), 0);
     EXPECT_EQ (host.numOutputs(), 2);
@@ -54,9 +54,9 @@ TEST_F (VelnPlugin, TakesMidiOnSixteenChannelsAndSendsNone)
     EXPECT_EQ (host.canDo ("receiveVstMidiEvent"), 1);
     EXPECT_EQ (host.canDo ("receiveVstEvents"), 1);
     EXPECT_EQ (host.canDo ("sendVstMidiEvent"), -1);
-    EXPECT_EQ (host.dispatch (78), 16); // effGetNumMidiInputChannels
-    EXPECT_EQ (host.dispatch (79), 0); // effGetNumMidiOutputChannels
-    EXPECT_EQ (host.dispatch (52), 0); // effGetTailSize
+    EXPECT_EQ (host.dispatch (78), 16);  // effGetNumMidiInputChannels
+    EXPECT_EQ (host.dispatch (79), 0);   // effGetNumMidiOutputChannels
+    EXPECT_EQ (host.dispatch (52), 0);   // effGetTailSize
 }
 
 // JUCE marks a pair by kVstPinIsStereo (2) on its first pin only, as VST 2 defines the flag

@@ -21,13 +21,13 @@ constexpr int32_t speakerArrStereo = 1;
 
 intptr_t setSpeakerArrangement (VstHost& host, int32_t inputType, int32_t inputs, int32_t outputType, int32_t outputs)
 {
-    SpeakerArrangement in {};
+    SpeakerArrangement in{};
     in.type = inputType;
     in.numChannels = inputs;
-    SpeakerArrangement out {};
+    SpeakerArrangement out{};
     out.type = outputType;
     out.numChannels = outputs;
-    return host.dispatch (42, 0, reinterpret_cast<intptr_t> (&in), &out); // effSetSpeakerArrangement
+    return host.dispatch (42, 0, reinterpret_cast<intptr_t> (&in), &out);  // effSetSpeakerArrangement
 }
 
 /** A few notes across the keyboard, with the default sound (noise, grain and chorus included). */
@@ -38,7 +38,7 @@ std::vector<VstHost::MidiMessage> chord()
 
 // 2^(1/6): two equal-tempered semitones.
 const double twoSemitones = std::pow (2.0, 1.0 / 6.0);
-} // namespace
+}  // namespace
 
 TEST_F (VelnPlugin, NoteSixtyNineSoundsAtFourHundredFortyHertzAndAFullBendMovesItTwoSemitones)
 {
@@ -86,7 +86,7 @@ TEST_F (VelnPlugin, ANoteBeyondTheBlockIsPlayedFromItsLastFrame)
 
 TEST_F (VelnPlugin, MappedControllersReachTheHostAsAutomationAndTheSustainPedalDoesNot)
 {
-    std::vector<VstHost::MidiMessage> midi { controller (7, 101, 0, 3) };
+    std::vector<VstHost::MidiMessage> midi{ controller (7, 101, 0, 3) };
     for (int cc = 14; cc <= 27; ++cc)
         midi.push_back (controller (cc, 5 + 9 * (cc - 14), cc - 13, cc % 16));
     midi.push_back (controller (64, 127, 20));
@@ -132,13 +132,13 @@ TEST_F (VelnPlugin, AHeldPedalKeepsAReleasedNoteSoundingUntilThePedalGoesUp)
 TEST_F (VelnPlugin, BypassSilencesASoundingNoteAndUnbypassBringsItBack)
 {
     render (4 * blockSize, { noteOn (60, 100) });
-    EXPECT_EQ (host.dispatch (44, 0, 1), 1); // effSetBypass on
+    EXPECT_EQ (host.dispatch (44, 0, 1), 1);  // effSetBypass on
 
     const StereoRender bypassed = render (4 * blockSize);
     EXPECT_EQ (firstNonZero (bypassed.left), bypassed.left.size()) << "every sample written, all zero";
     EXPECT_EQ (firstNonZero (bypassed.right), bypassed.right.size());
 
-    host.dispatch (44, 0, 0); // effSetBypass off
+    host.dispatch (44, 0, 0);  // effSetBypass off
     const StereoRender back = render (blockSize);
     EXPECT_GT (peak (back.left, 0, back.left.size()), 0.01f);
     EXPECT_GT (peak (back.right, 0, back.right.size()), 0.01f);
@@ -157,7 +157,7 @@ TEST_F (VelnPlugin, AMonoOutputGetsExactlyTheLeftChannelOfTheStereoRender)
     mono.setBlockSize (blockSize);
     EXPECT_EQ (setSpeakerArrangement (mono, speakerArrStereo, 2, speakerArrStereo, 2), 0) << "no audio input";
     ASSERT_EQ (setSpeakerArrangement (mono, speakerArrEmpty, 0, speakerArrMono, 1), 1);
-    vst2::VstPinProperties pin {};
+    vst2::VstPinProperties pin{};
     EXPECT_EQ (mono.dispatch (34, 0, 0, &pin), 1);
     EXPECT_EQ (pin.arrangementType, speakerArrMono);
     EXPECT_EQ (mono.dispatch (34, 1, 0, &pin), 0) << "one output only";

@@ -9,13 +9,25 @@
 namespace
 {
 const char* const names[15] = {
-    "Main Volume", "Wave A",   "Wave B",         "Wave Morph",       "Wobble",
-    "Noise",       "Grain",    "Highcut Frequency", "Highcut Resonance", "Attack",
-    "Release",     "Chorus",   "Attack vel mod", "High cut vel mod", "Volume vel mod",
+    "Main Volume",
+    "Wave A",
+    "Wave B",
+    "Wave Morph",
+    "Wobble",
+    "Noise",
+    "Grain",
+    "Highcut Frequency",
+    "Highcut Resonance",
+    "Attack",
+    "Release",
+    "Chorus",
+    "Attack vel mod",
+    "High cut vel mod",
+    "Volume vel mod",
 };
 
-const std::vector<float> defaults { 0.7f, 0.0f, 0.0f, 0.5f, 0.5f, 0.15f, 0.5f, 0.5f,
-                                    0.2f, 0.2f, 0.3f, 0.5f, 1.0f, 1.0f, 1.0f };
+const std::vector<float> defaults{ 0.7f, 0.0f, 0.0f, 0.5f, 0.5f, 0.15f, 0.5f, 0.5f,
+                                   0.2f, 0.2f, 0.3f, 0.5f, 1.0f, 1.0f,  1.0f };
 
 /** 16 values none of which is a multiple of 0.01, so that any snapping to steps shows. */
 std::vector<float> unevenValues()
@@ -25,7 +37,7 @@ std::vector<float> unevenValues()
         values.push_back (0.552316f - 0.0337913f * static_cast<float> (i));
     return values;
 }
-} // namespace
+}  // namespace
 
 TEST_F (VelnPlugin, OffersFifteenAutomatableParametersWithTheirNamesAndDefaults)
 {
@@ -43,7 +55,7 @@ TEST_F (VelnPlugin, TheDefaultStateIsTheFifteenDefaultsAsSixtyLittleEndianBytes)
 {
     const std::vector<uint8_t> state = host.getChunk();
     ASSERT_EQ (state.size(), 60u);
-    const std::vector<uint8_t> start { 0x33, 0x33, 0x33, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0 };
+    const std::vector<uint8_t> start{ 0x33, 0x33, 0x33, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0 };
     EXPECT_EQ (std::vector<uint8_t> (state.begin(), state.begin() + 12), start);
     EXPECT_EQ (state, chunkOf (defaults));
 }
@@ -65,14 +77,14 @@ TEST_F (VelnPlugin, AStateRoundTripKeepsEveryBitOfEveryValue)
 TEST_F (VelnPlugin, ShortAndLongChunksReadZerosPastTheirDataAndTellTheHostOfEveryValue)
 {
     const std::vector<float> values = unevenValues();
-    const std::vector<uint8_t> full = chunkOf (values); // 64 bytes
+    const std::vector<uint8_t> full = chunkOf (values);  // 64 bytes
 
     struct Case
     {
         size_t size;
         size_t fullValues;
     };
-    for (const Case c : { Case { 58, 14 }, Case { 10, 2 }, Case { 64, 15 } })
+    for (const Case c : { Case{ 58, 14 }, Case{ 10, 2 }, Case{ 64, 15 } })
     {
         SCOPED_TRACE (c.size);
         for (int32_t i = 0; i < 15; ++i)

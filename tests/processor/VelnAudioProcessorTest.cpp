@@ -44,7 +44,10 @@ std::vector<uint8_t> chunkOf (const std::vector<float>& values)
     return bytes;
 }
 
-float value (VelnAudioProcessor& p, int index) { return p.getParameters()[index]->getValue(); }
+float value (VelnAudioProcessor& p, int index)
+{
+    return p.getParameters()[index]->getValue();
+}
 
 void prepare (VelnAudioProcessor& p, double rate, int block, int outputs = 2)
 {
@@ -65,11 +68,11 @@ bool allFinite (const juce::AudioBuffer<float>& b)
 {
     for (int c = 0; c < b.getNumChannels(); ++c)
         for (int i = 0; i < b.getNumSamples(); ++i)
-            if (! std::isfinite (b.getSample (c, i)))
+            if (!std::isfinite (b.getSample (c, i)))
                 return false;
     return true;
 }
-} // namespace
+}  // namespace
 
 TEST (VelnAudioProcessor, ExposesFifteenParametersWithTheTableNamesAndDefaults)
 {
@@ -117,10 +120,14 @@ TEST (VelnAudioProcessor, ShortEmptyAndLongChunksReadZerosPastTheData)
     std::vector<float> values (16);
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = 0.05f * static_cast<float> (i + 1);
-    const auto full = chunkOf (values); // 64 bytes
+    const auto full = chunkOf (values);  // 64 bytes
 
-    struct Case { size_t size; int covered; };
-    for (const auto c : { Case { 58, 14 }, Case { 10, 2 }, Case { 0, 0 }, Case { 64, 15 }, Case { 60, 15 } })
+    struct Case
+    {
+        size_t size;
+        int covered;
+    };
+    for (const auto c : { Case{ 58, 14 }, Case{ 10, 2 }, Case{ 0, 0 }, Case{ 64, 15 }, Case{ 60, 15 } })
     {
         SCOPED_TRACE (c.size);
         VelnAudioProcessor p;
@@ -202,7 +209,7 @@ TEST (VelnAudioProcessor, SustainUnmappedShortAndOutOfRangeControllersChangeNoPa
         midi.addEvent (juce::MidiMessage::controllerEvent (1, cc, 100), 1);
     const uint8_t shortController[] = { 0xB0, 7 };
     midi.addEvent (shortController, 2, 2);
-    const uint8_t highController[] = { 0xB0, 0x87, 0x7F }; // controller byte above 127
+    const uint8_t highController[] = { 0xB0, 0x87, 0x7F };  // controller byte above 127
     midi.addEvent (highController, 3, 3);
     render (p, midi, 64);
     p.removeListener (&counter);
@@ -281,7 +288,8 @@ TEST (VelnAudioProcessor, UnusableSampleRatesAreIgnoredAndAReportedRateChangeIsA
     prepare (p, 48000.0, 128);
     EXPECT_EQ (p.getChannel().getSampleRate(), 48000.0);
 
-    for (double bad : { 0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+    for (double bad :
+         { 0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
     {
         p.prepareToPlay (bad, 128);
         EXPECT_EQ (p.getChannel().getSampleRate(), 48000.0);

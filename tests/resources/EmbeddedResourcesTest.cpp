@@ -13,8 +13,8 @@ namespace
 uint32_t readLE32 (const char* data, int offset)
 {
     const auto* p = reinterpret_cast<const unsigned char*> (data) + offset;
-    return static_cast<uint32_t> (p[0]) | static_cast<uint32_t> (p[1]) << 8
-         | static_cast<uint32_t> (p[2]) << 16 | static_cast<uint32_t> (p[3]) << 24;
+    return static_cast<uint32_t> (p[0]) | static_cast<uint32_t> (p[1]) << 8 | static_cast<uint32_t> (p[2]) << 16 |
+           static_cast<uint32_t> (p[3]) << 24;
 }
 
 uint32_t readLE16 (const char* data, int offset)
@@ -26,11 +26,14 @@ uint32_t readLE16 (const char* data, int offset)
 uint32_t readBE32 (const char* data, int offset)
 {
     const auto* p = reinterpret_cast<const unsigned char*> (data) + offset;
-    return static_cast<uint32_t> (p[0]) << 24 | static_cast<uint32_t> (p[1]) << 16
-         | static_cast<uint32_t> (p[2]) << 8 | static_cast<uint32_t> (p[3]);
+    return static_cast<uint32_t> (p[0]) << 24 | static_cast<uint32_t> (p[1]) << 16 | static_cast<uint32_t> (p[2]) << 8 |
+           static_cast<uint32_t> (p[3]);
 }
 
-std::string tag (const char* data, int offset) { return std::string (data + offset, 4); }
+std::string tag (const char* data, int offset)
+{
+    return std::string (data + offset, 4);
+}
 
 const char* resource (const char* name, int& size)
 {
@@ -49,13 +52,13 @@ struct WavCase
 std::vector<WavCase> wavCases()
 {
     std::vector<WavCase> cases;
-    for (const char* table : { "wtd1", "wtd2", "wtd3", "wtd4", "wtd5", "wtd6", "wtu1", "wtu2", "wtu3",
-                               "wtu4", "wtu5", "wtu6", "wt1", "wt2" })
+    for (const char* table : { "wtd1", "wtd2", "wtd3", "wtd4", "wtd5", "wtd6", "wtu1", "wtu2", "wtu3", "wtu4", "wtu5",
+                               "wtu6", "wt1", "wt2" })
         cases.push_back ({ std::string (table) + "_wav", 256, { { "smpl", 196 } } });
     cases.push_back ({ "grain_wav", 786432, { { "cue ", 28 }, { "LIST", 30 }, { "bext", 603 } } });
     return cases;
 }
-} // namespace
+}  // namespace
 
 TEST (EmbeddedResources, ThereAreThirtyTwoResourcesWithThirtyTwoDifferentHashes)
 {
@@ -128,7 +131,7 @@ TEST (EmbeddedResources, WavFilesHaveTheFixedHeaderSamplesAtByte44AndTheirTraili
         const uint32_t dataBytes = c.samples * 2;
         uint32_t trailing = 0;
         for (const auto& chunk : c.trailingChunks)
-            trailing += 8 + chunk.second + (chunk.second & 1); // RIFF pads odd chunks to even
+            trailing += 8 + chunk.second + (chunk.second & 1);  // RIFF pads odd chunks to even
 
         EXPECT_EQ (tag (d, 0), "RIFF");
         EXPECT_EQ (readLE32 (d, 4), 36 + dataBytes + trailing);
@@ -136,8 +139,8 @@ TEST (EmbeddedResources, WavFilesHaveTheFixedHeaderSamplesAtByte44AndTheirTraili
         EXPECT_EQ (tag (d, 8), "WAVE");
         EXPECT_EQ (tag (d, 12), "fmt ");
         EXPECT_EQ (readLE32 (d, 16), 16u);
-        EXPECT_EQ (readLE16 (d, 20), 1u);     // PCM
-        EXPECT_EQ (readLE16 (d, 22), 1u);     // mono
+        EXPECT_EQ (readLE16 (d, 20), 1u);  // PCM
+        EXPECT_EQ (readLE16 (d, 22), 1u);  // mono
         EXPECT_EQ (readLE32 (d, 24), 44100u);
         EXPECT_EQ (readLE32 (d, 28), 88200u);
         EXPECT_EQ (readLE16 (d, 32), 2u);
@@ -160,7 +163,12 @@ TEST (EmbeddedResources, WavFilesHaveTheFixedHeaderSamplesAtByte44AndTheirTraili
 
 TEST (EmbeddedResources, PicturesHaveTheirPixelSizesAndChannelLayouts)
 {
-    struct Png { const char* name; uint32_t width, height; bool alpha; };
+    struct Png
+    {
+        const char* name;
+        uint32_t width, height;
+        bool alpha;
+    };
     const Png pictures[] = {
         { "lila_png", 2000, 1156, true },         { "papper_png", 250, 250, true },
         { "papper2x_png", 500, 500, false },      { "filltexture_png", 250, 250, false },
@@ -180,7 +188,7 @@ TEST (EmbeddedResources, PicturesHaveTheirPixelSizesAndChannelLayouts)
         EXPECT_EQ (tag (d, 12), "IHDR");
         EXPECT_EQ (readBE32 (d, 16), p.width);
         EXPECT_EQ (readBE32 (d, 20), p.height);
-        EXPECT_EQ (static_cast<int> (static_cast<unsigned char> (d[24])), 8);   // bits per channel
+        EXPECT_EQ (static_cast<int> (static_cast<unsigned char> (d[24])), 8);  // bits per channel
         EXPECT_EQ (static_cast<int> (static_cast<unsigned char> (d[25])), p.alpha ? 6 : 2);
     }
 }

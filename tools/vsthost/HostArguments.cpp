@@ -36,7 +36,7 @@ bool looksLikeParameter (const std::string& text)
 {
     return text.find ('=') != std::string::npos && text.rfind ("--", 0) != 0;
 }
-} // namespace
+}  // namespace
 
 bool HostArguments::fail (const std::string& message)
 {
@@ -46,12 +46,13 @@ bool HostArguments::fail (const std::string& message)
 
 bool HostArguments::parse (const std::vector<std::string>& args)
 {
-    *this = HostArguments {};
+    *this = HostArguments{};
 
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& arg = args[i];
-        const auto value = [&] (std::string& out) {
+        const auto value = [&] (std::string& out)
+        {
             if (i + 1 >= args.size())
                 return fail (arg + " needs a value");
             out = args[++i];
@@ -68,47 +69,47 @@ bool HostArguments::parse (const std::vector<std::string>& args)
         }
         else if (arg == "--midi")
         {
-            if (! value (midiPath))
+            if (!value (midiPath))
                 return false;
         }
         else if (arg == "--out")
         {
-            if (! value (outPath))
+            if (!value (outPath))
                 return false;
         }
         else if (arg == "--sr")
         {
             std::string text;
             long rate = 0;
-            if (! value (text))
+            if (!value (text))
                 return false;
-            if (! parseLong (text, rate) || rate < kMinSampleRate || rate > kMaxSampleRate)
-                return fail ("--sr wants a whole number of Hz from " + std::to_string (kMinSampleRate) + " to "
-                             + std::to_string (kMaxSampleRate) + ", not '" + text + "'");
+            if (!parseLong (text, rate) || rate < kMinSampleRate || rate > kMaxSampleRate)
+                return fail ("--sr wants a whole number of Hz from " + std::to_string (kMinSampleRate) + " to " +
+                             std::to_string (kMaxSampleRate) + ", not '" + text + "'");
             sampleRate = static_cast<uint32_t> (rate);
         }
         else if (arg == "--block")
         {
             std::string text;
             long frames = 0;
-            if (! value (text))
+            if (!value (text))
                 return false;
-            if (! parseLong (text, frames) || frames < 1 || frames > kMaxBlockSize)
-                return fail ("--block wants a whole number of frames from 1 to " + std::to_string (kMaxBlockSize)
-                             + ", not '" + text + "'");
+            if (!parseLong (text, frames) || frames < 1 || frames > kMaxBlockSize)
+                return fail ("--block wants a whole number of frames from 1 to " + std::to_string (kMaxBlockSize) +
+                             ", not '" + text + "'");
             blockSize = static_cast<int32_t> (frames);
         }
         else if (arg == "--tail")
         {
             std::string text;
-            if (! value (text))
+            if (!value (text))
                 return false;
-            if (! parseDouble (text, tailSeconds) || tailSeconds < 0.0 || tailSeconds > kMaxTailSeconds)
+            if (!parseDouble (text, tailSeconds) || tailSeconds < 0.0 || tailSeconds > kMaxTailSeconds)
                 return fail ("--tail wants seconds from 0 to 3600, not '" + text + "'");
         }
         else if (arg == "--param")
         {
-            if (i + 1 >= args.size() || ! looksLikeParameter (args[i + 1]))
+            if (i + 1 >= args.size() || !looksLikeParameter (args[i + 1]))
                 return fail ("--param needs at least one INDEX=VALUE");
             while (i + 1 < args.size() && looksLikeParameter (args[i + 1]))
             {
@@ -116,14 +117,14 @@ bool HostArguments::parse (const std::vector<std::string>& args)
                 const size_t eq = item.find ('=');
                 long index = 0;
                 double number = 0.0;
-                if (! parseLong (item.substr (0, eq), index) || index < 0 || index > 0x7FFFFFFF)
+                if (!parseLong (item.substr (0, eq), index) || index < 0 || index > 0x7FFFFFFF)
                     return fail ("bad parameter index in '" + item + "'");
-                if (! parseDouble (item.substr (eq + 1), number) || std::fabs (number) > 3.0e38)
+                if (!parseDouble (item.substr (eq + 1), number) || std::fabs (number) > 3.0e38)
                     return fail ("bad parameter value in '" + item + "'");
                 parameters.emplace_back (static_cast<int32_t> (index), static_cast<float> (number));
             }
         }
-        else if (! arg.empty() && arg[0] == '-')
+        else if (!arg.empty() && arg[0] == '-')
         {
             return fail ("unknown option " + arg);
         }
@@ -143,7 +144,7 @@ bool HostArguments::parse (const std::vector<std::string>& args)
         return fail ("no plug-in given");
     if (midiPath.empty() != outPath.empty())
         return fail (midiPath.empty() ? "--out needs --midi" : "--midi needs --out");
-    if (midiPath.empty() && ! info)
+    if (midiPath.empty() && !info)
         return fail ("nothing to do: give --midi FILE --out FILE, or --info");
     return true;
 }

@@ -26,7 +26,7 @@ public:
     /** Parses the arguments after the program name; false with error set on any mistake. */
     bool parse (const std::vector<std::string>& args);
     const std::string& error() const noexcept { return errorText; }
-    bool wantsRender() const noexcept { return ! midiPath.empty(); }
+    bool wantsRender() const noexcept { return !midiPath.empty(); }
 
     static std::string usage();
 

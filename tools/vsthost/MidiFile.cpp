@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr uint32_t kDefaultMicrosecondsPerQuarter = 500000; // 120 beats per minute
+constexpr uint32_t kDefaultMicrosecondsPerQuarter = 500000;  // 120 beats per minute
 
 struct RawEvent
 {
@@ -31,7 +31,7 @@ struct Reader
 
     bool byte (uint8_t& out)
     {
-        if (! has (1))
+        if (!has (1))
             return false;
         out = data[pos++];
         return true;
@@ -39,7 +39,7 @@ struct Reader
 
     bool be (size_t count, uint32_t& out)
     {
-        if (! has (count))
+        if (!has (count))
             return false;
         out = 0;
         for (size_t i = 0; i < count; ++i)
@@ -54,7 +54,7 @@ struct Reader
         for (int i = 0; i < 4; ++i)
         {
             uint8_t b = 0;
-            if (! byte (b))
+            if (!byte (b))
                 return false;
             out = (out << 7) | (b & 0x7Fu);
             if ((b & 0x80u) == 0)
@@ -63,7 +63,7 @@ struct Reader
         return false;
     }
 };
-} // namespace
+}  // namespace
 
 bool MidiFile::fail (const std::string& message)
 {
@@ -76,12 +76,12 @@ bool MidiFile::fail (const std::string& message)
 bool MidiFile::load (const std::string& path)
 {
     std::ifstream in (path, std::ios::binary);
-    if (! in)
+    if (!in)
         return fail ("cannot open MIDI file " + path);
     const std::vector<uint8_t> bytes ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return fail ("cannot read MIDI file " + path);
-    if (! parse (bytes.data(), bytes.size()))
+    if (!parse (bytes.data(), bytes.size()))
         return fail (path + ": " + errorText);
     return true;
 }
@@ -96,12 +96,12 @@ bool MidiFile::parse (const uint8_t* data, size_t size)
     if (data == nullptr)
         size = 0;
 
-    Reader file { data, 0, size };
+    Reader file{ data, 0, size };
     uint32_t headerLength = 0, format = 0, tracks = 0, division = 0;
-    if (! file.has (8) || std::string (reinterpret_cast<const char*> (data), 4) != "MThd")
+    if (!file.has (8) || std::string (reinterpret_cast<const char*> (data), 4) != "MThd")
         return fail ("not a MIDI file (no MThd header)");
     file.pos = 4;
-    if (! file.be (4, headerLength) || headerLength < 6 || ! file.has (headerLength))
+    if (!file.be (4, headerLength) || headerLength < 6 || !file.has (headerLength))
         return fail ("truncated MIDI header");
     const size_t afterHeader = file.pos + headerLength;
     file.be (2, format);
@@ -120,11 +120,20 @@ bool MidiFile::parse (const uint8_t* data, size_t size)
         double rate = 0.0;
         switch (framesPerSecond)
         {
-            case 24: rate = 24.0; break;
-            case 25: rate = 25.0; break;
-            case 29: rate = 30000.0 / 1001.0; break;
-            case 30: rate = 30.0; break;
-            default: return fail ("unknown SMPTE frame rate in MIDI header");
+            case 24:
+                rate = 24.0;
+                break;
+            case 25:
+                rate = 25.0;
+                break;
+            case 29:
+                rate = 30000.0 / 1001.0;
+                break;
+            case 30:
+                rate = 30.0;
+                break;
+            default:
+                return fail ("unknown SMPTE frame rate in MIDI header");
         }
         if (ticksPerFrame == 0)
             return fail ("zero ticks per SMPTE frame in MIDI header");
@@ -142,17 +151,18 @@ bool MidiFile::parse (const uint8_t* data, size_t size)
     for (uint32_t track = 0; track < tracks;)
     {
         uint32_t chunkLength = 0;
-        if (! file.has (8))
-            return fail ("truncated: track " + std::to_string (track + 1) + " of " + std::to_string (tracks) + " missing");
+        if (!file.has (8))
+            return fail ("truncated: track " + std::to_string (track + 1) + " of " + std::to_string (tracks) +
+                         " missing");
         const std::string chunkId (reinterpret_cast<const char*> (data + file.pos), 4);
         file.pos += 4;
         file.be (4, chunkLength);
-        if (! file.has (chunkLength))
+        if (!file.has (chunkLength))
             return fail ("truncated chunk at byte " + std::to_string (file.pos - 8));
-        Reader t { data, file.pos, file.pos + chunkLength };
+        Reader t{ data, file.pos, file.pos + chunkLength };
         file.pos += chunkLength;
         if (chunkId != "MTrk")
-            continue; // unknown chunks are allowed and skipped
+            continue;  // unknown chunks are allowed and skipped
 
         uint64_t tick = 0;
         uint8_t running = 0;
@@ -160,7 +170,7 @@ bool MidiFile::parse (const uint8_t* data, size_t size)
         {
             uint32_t delta = 0;
             uint8_t status = 0;
-            if (! t.vlq (delta) || ! t.byte (status))
+            if (!t.vlq (delta) || !t.byte (status))
                 return fail ("truncated event in track " + std::to_string (track + 1));
             tick += delta;
             lastTick = std::max (lastTick, tick);
@@ -169,7 +179,7 @@ bool MidiFile::parse (const uint8_t* data, size_t size)
             {
                 if (running == 0)
                     return fail ("data byte without status at byte " + std::to_string (t.pos - 1));
-                --t.pos; // running status: this byte is the first data byte
+                --t.pos;  // running status: this byte is the first data byte
                 status = running;
             }
 
@@ -177,13 +187,14 @@ bool MidiFile::parse (const uint8_t* data, size_t size)
             {
                 uint8_t type = 0;
                 uint32_t length = 0;
-                if (! t.byte (type) || ! t.vlq (length) || ! t.has (length))
+                if (!t.byte (type) || !t.vlq (length) || !t.has (length))
                     return fail ("truncated meta event in track " + std::to_string (track + 1));
                 if (type == 0x51)
                 {
                     if (length < 3)
                         return fail ("short tempo event in track " + std::to_string (track + 1));
-                    const uint32_t tempo = (uint32_t { data[t.pos] } << 16) | (uint32_t { data[t.pos + 1] } << 8) | data[t.pos + 2];
+                    const uint32_t tempo =
+                        (uint32_t{ data[t.pos] } << 16) | (uint32_t{ data[t.pos + 1] } << 8) | data[t.pos + 2];
                     tempos.push_back ({ tick, tempo });
                 }
                 t.pos += length;
@@ -193,7 +204,7 @@ bool MidiFile::parse (const uint8_t* data, size_t size)
             else if (status == 0xF0 || status == 0xF7)
             {
                 uint32_t length = 0;
-                if (! t.vlq (length) || ! t.has (length))
+                if (!t.vlq (length) || !t.has (length))
                     return fail ("truncated system exclusive event in track " + std::to_string (track + 1));
                 t.pos += length;
             }
@@ -211,7 +222,7 @@ bool MidiFile::parse (const uint8_t* data, size_t size)
                 for (size_t i = 0; i < dataBytes; ++i)
                 {
                     uint8_t b = 0;
-                    if (! t.byte (b))
+                    if (!t.byte (b))
                         return fail ("truncated channel message in track " + std::to_string (track + 1));
                     if (b >= 0x80)
                         return fail ("status byte inside a channel message in track " + std::to_string (track + 1));
@@ -225,7 +236,8 @@ bool MidiFile::parse (const uint8_t* data, size_t size)
     }
 
     // The tempo map: segments that start at a tick with the seconds elapsed until then.
-    std::stable_sort (tempos.begin(), tempos.end(), [] (const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
+    std::stable_sort (tempos.begin(), tempos.end(),
+                      [] (const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
     struct Segment
     {
         uint64_t tick;
@@ -244,11 +256,13 @@ bool MidiFile::parse (const uint8_t* data, size_t size)
         for (const TempoChange& change : tempos)
         {
             const Segment& previous = segments.back();
-            const double start = previous.seconds + static_cast<double> (change.tick - previous.tick) * previous.secondsPerTick;
+            const double start =
+                previous.seconds + static_cast<double> (change.tick - previous.tick) * previous.secondsPerTick;
             segments.push_back ({ change.tick, start, change.microsecondsPerQuarter / 1.0e6 / ticksPerQuarter });
         }
     }
-    const auto toSeconds = [&segments] (uint64_t tick) {
+    const auto toSeconds = [&segments] (uint64_t tick)
+    {
         // The last segment starting at or before the tick; of several at one tick, the last wins.
         auto it = std::upper_bound (segments.begin(), segments.end(), tick,
                                     [] (uint64_t value, const Segment& s) { return value < s.tick; });

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-MidiScheduler::MidiScheduler (const std::vector<MidiFileEvent>& events, double sampleRate)
-    : rate (sampleRate)
+MidiScheduler::MidiScheduler (const std::vector<MidiFileEvent>& events, double sampleRate) : rate (sampleRate)
 {
     samplePositions.reserve (events.size());
     messages.reserve (events.size());
@@ -37,7 +36,7 @@ std::vector<VstHost::MidiMessage> MidiScheduler::block (int64_t startFrame, int3
 int64_t MidiScheduler::framesToCover (double durationSeconds) const
 {
     int64_t frames = std::max<int64_t> (0, static_cast<int64_t> (std::ceil (durationSeconds * rate)));
-    if (! samplePositions.empty())
+    if (!samplePositions.empty())
         frames = std::max (frames, samplePositions.back() + 1);
     return frames;
 }

@@ -13,13 +13,15 @@ namespace vst2
 
 struct AEffect;
 
-using HostCallback = intptr_t (*) (AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
-using DispatcherProc = intptr_t (*) (AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
+using HostCallback = intptr_t (*) (AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                   float opt);
+using DispatcherProc = intptr_t (*) (AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                     float opt);
 using ProcessProc = void (*) (AEffect* effect, float** inputs, float** outputs, int32_t sampleFrames);
 using ProcessDoubleProc = void (*) (AEffect* effect, double** inputs, double** outputs, int32_t sampleFrames);
 using SetParameterProc = void (*) (AEffect* effect, int32_t index, float value);
 using GetParameterProc = float (*) (AEffect* effect, int32_t index);
-using PluginMainProc = AEffect* (*) (HostCallback host);
+using PluginMainProc = AEffect* (*)(HostCallback host);
 
 /** 'VstP', the first field of every effect record. */
 constexpr int32_t kEffectMagic = ('V' << 24) | ('s' << 16) | ('t' << 8) | 'P';
@@ -28,7 +30,7 @@ struct AEffect
 {
     int32_t magic;
     DispatcherProc dispatcher;
-    ProcessProc process; // deprecated accumulating process
+    ProcessProc process;  // deprecated accumulating process
     SetParameterProc setParameter;
     GetParameterProc getParameter;
     int32_t numPrograms;
@@ -63,9 +65,9 @@ struct VstEvent
 
 struct VstMidiEvent
 {
-    int32_t type; // kVstMidiType
-    int32_t byteSize; // 32
-    int32_t deltaFrames; // sample position inside the coming block
+    int32_t type;         // kVstMidiType
+    int32_t byteSize;     // 32
+    int32_t deltaFrames;  // sample position inside the coming block
     int32_t flags;
     int32_t noteLength;
     int32_t noteOffset;
@@ -193,4 +195,4 @@ constexpr int32_t kVstPinUseSpeaker = 4;
 /** The interface version the host reports for audioMasterVersion. */
 constexpr intptr_t kHostVstVersion = 2400;
 
-} // namespace vst2
+}  // namespace vst2

@@ -15,7 +15,7 @@ namespace
 constexpr size_t kStringBufferSize = 256;
 // Beyond these a number the plug-in reports is taken as garbage rather than allocated for.
 constexpr int32_t kMaxChannels = 1024;
-constexpr intptr_t kMaxChunkBytes = intptr_t { 256 } * 1024 * 1024;
+constexpr intptr_t kMaxChunkBytes = intptr_t{ 256 } * 1024 * 1024;
 
 // The plug-in calls back with its effect pointer; the registry maps it to the host that owns
 // it. While VSTPluginMain runs, the effect is not known yet, so calls go to the loading host.
@@ -37,9 +37,9 @@ VstHost* findHost (vst2::AEffect* fx)
 void unregisterHost (const VstHost* host)
 {
     const std::lock_guard<std::mutex> lock (registryMutex);
-    registry.erase (std::remove_if (registry.begin(), registry.end(),
-                                    [host] (const auto& entry) { return entry.second == host; }),
-                    registry.end());
+    registry.erase (
+        std::remove_if (registry.begin(), registry.end(), [host] (const auto& entry) { return entry.second == host; }),
+        registry.end());
 }
 
 std::string boundedString (const char* text, size_t capacity)
@@ -52,10 +52,11 @@ std::string boundedString (const char* text, size_t capacity)
 intptr_t hostCanDo (const std::string& question)
 {
     static const char* const yes[] = { "sendVstEvents", "sendVstMidiEvent", "startStopProcess", "acceptIOChanges" };
-    static const char* const no[] = { "sendVstTimeInfo", "receiveVstEvents", "receiveVstMidiEvent",
-                                      "sizeWindow", "offline", "supplyIdle", "openFileSelector",
-                                      "closeFileSelector", "editFile", "shellCategory",
-                                      "reportConnectionChanges", "sendVstMidiEventFlagIsRealtime" };
+    static const char* const no[] = {
+        "sendVstTimeInfo", "receiveVstEvents", "receiveVstMidiEvent",     "sizeWindow",
+        "offline",         "supplyIdle",       "openFileSelector",        "closeFileSelector",
+        "editFile",        "shellCategory",    "reportConnectionChanges", "sendVstMidiEventFlagIsRealtime"
+    };
     for (const char* q : yes)
         if (question == q)
             return 1;
@@ -64,7 +65,7 @@ intptr_t hostCanDo (const std::string& question)
             return -1;
     return 0;
 }
-} // namespace
+}  // namespace
 
 VstHost::VstHost() = default;
 
@@ -98,7 +99,7 @@ bool VstHost::load (const std::string& modulePath)
         return fail ("no plug-in path given");
 
     std::error_code ec;
-    if (! std::filesystem::is_regular_file (modulePath, ec))
+    if (!std::filesystem::is_regular_file (modulePath, ec))
         return fail ("plug-in not found: " + modulePath);
 
     // dlopen searches the library path for a bare file name; a path on the command line means a file.
@@ -199,24 +200,78 @@ std::string VstHost::dispatchString (int32_t opcode, int32_t index)
     return std::string (buffer);
 }
 
-std::string VstHost::name() { return dispatchString (vst2::effGetEffectName, 0); }
-std::string VstHost::vendor() { return dispatchString (vst2::effGetVendorString, 0); }
-std::string VstHost::product() { return dispatchString (vst2::effGetProductString, 0); }
-int32_t VstHost::vendorVersion() { return static_cast<int32_t> (dispatch (vst2::effGetVendorVersion)); }
-int32_t VstHost::version() const { return effect != nullptr ? effect->version : 0; }
-int32_t VstHost::vstVersion() { return static_cast<int32_t> (dispatch (vst2::effGetVstVersion)); }
-int32_t VstHost::uniqueID() const { return effect != nullptr ? effect->uniqueID : 0; }
-int32_t VstHost::category() { return static_cast<int32_t> (dispatch (vst2::effGetPlugCategory)); }
-int32_t VstHost::flags() const { return effect != nullptr ? effect->flags : 0; }
-int32_t VstHost::numInputs() const { return effect != nullptr ? effect->numInputs : 0; }
-int32_t VstHost::numOutputs() const { return effect != nullptr ? effect->numOutputs : 0; }
-int32_t VstHost::numParams() const { return effect != nullptr ? effect->numParams : 0; }
-int32_t VstHost::numPrograms() const { return effect != nullptr ? effect->numPrograms : 0; }
-int32_t VstHost::initialDelay() const { return effect != nullptr ? effect->initialDelay : 0; }
-int32_t VstHost::tailSize() { return static_cast<int32_t> (dispatch (vst2::effGetTailSize)); }
-int32_t VstHost::midiInputChannels() { return static_cast<int32_t> (dispatch (vst2::effGetNumMidiInputChannels)); }
-int32_t VstHost::midiOutputChannels() { return static_cast<int32_t> (dispatch (vst2::effGetNumMidiOutputChannels)); }
-int32_t VstHost::keysRequired() { return static_cast<int32_t> (dispatch (vst2::effKeysRequired)); }
+std::string VstHost::name()
+{
+    return dispatchString (vst2::effGetEffectName, 0);
+}
+std::string VstHost::vendor()
+{
+    return dispatchString (vst2::effGetVendorString, 0);
+}
+std::string VstHost::product()
+{
+    return dispatchString (vst2::effGetProductString, 0);
+}
+int32_t VstHost::vendorVersion()
+{
+    return static_cast<int32_t> (dispatch (vst2::effGetVendorVersion));
+}
+int32_t VstHost::version() const
+{
+    return effect != nullptr ? effect->version : 0;
+}
+int32_t VstHost::vstVersion()
+{
+    return static_cast<int32_t> (dispatch (vst2::effGetVstVersion));
+}
+int32_t VstHost::uniqueID() const
+{
+    return effect != nullptr ? effect->uniqueID : 0;
+}
+int32_t VstHost::category()
+{
+    return static_cast<int32_t> (dispatch (vst2::effGetPlugCategory));
+}
+int32_t VstHost::flags() const
+{
+    return effect != nullptr ? effect->flags : 0;
+}
+int32_t VstHost::numInputs() const
+{
+    return effect != nullptr ? effect->numInputs : 0;
+}
+int32_t VstHost::numOutputs() const
+{
+    return effect != nullptr ? effect->numOutputs : 0;
+}
+int32_t VstHost::numParams() const
+{
+    return effect != nullptr ? effect->numParams : 0;
+}
+int32_t VstHost::numPrograms() const
+{
+    return effect != nullptr ? effect->numPrograms : 0;
+}
+int32_t VstHost::initialDelay() const
+{
+    return effect != nullptr ? effect->initialDelay : 0;
+}
+int32_t VstHost::tailSize()
+{
+    return static_cast<int32_t> (dispatch (vst2::effGetTailSize));
+}
+int32_t VstHost::midiInputChannels()
+{
+    return static_cast<int32_t> (dispatch (vst2::effGetNumMidiInputChannels));
+}
+int32_t VstHost::midiOutputChannels()
+{
+    return static_cast<int32_t> (dispatch (vst2::effGetNumMidiOutputChannels));
+}
+int32_t VstHost::keysRequired()
+{
+    return static_cast<int32_t> (dispatch (vst2::effKeysRequired));
+}
 
 intptr_t VstHost::canDo (const std::string& question)
 {
@@ -227,7 +282,7 @@ intptr_t VstHost::canDo (const std::string& question)
 
 VstHost::PinProperties VstHost::outputProperties (int32_t index)
 {
-    vst2::VstPinProperties pin {};
+    vst2::VstPinProperties pin{};
     PinProperties result;
     result.supported = dispatch (vst2::effGetOutputProperties, index, 0, &pin) != 0;
     result.label = boundedString (pin.label, sizeof (pin.label));
@@ -253,9 +308,18 @@ VstHost::EditorRect VstHost::editorRect()
     return result;
 }
 
-int32_t VstHost::program() { return static_cast<int32_t> (dispatch (vst2::effGetProgram)); }
-void VstHost::setProgram (int32_t index) { dispatch (vst2::effSetProgram, 0, index); }
-std::string VstHost::programName() { return dispatchString (vst2::effGetProgramName, 0); }
+int32_t VstHost::program()
+{
+    return static_cast<int32_t> (dispatch (vst2::effGetProgram));
+}
+void VstHost::setProgram (int32_t index)
+{
+    dispatch (vst2::effSetProgram, 0, index);
+}
+std::string VstHost::programName()
+{
+    return dispatchString (vst2::effGetProgramName, 0);
+}
 
 void VstHost::setSampleRate (double rate)
 {
@@ -305,10 +369,22 @@ float VstHost::getParameter (int32_t index)
     return 0.0f;
 }
 
-std::string VstHost::getParameterName (int32_t index) { return dispatchString (vst2::effGetParamName, index); }
-std::string VstHost::getParameterDisplay (int32_t index) { return dispatchString (vst2::effGetParamDisplay, index); }
-std::string VstHost::getParameterLabel (int32_t index) { return dispatchString (vst2::effGetParamLabel, index); }
-intptr_t VstHost::canBeAutomated (int32_t index) { return dispatch (vst2::effCanBeAutomated, index); }
+std::string VstHost::getParameterName (int32_t index)
+{
+    return dispatchString (vst2::effGetParamName, index);
+}
+std::string VstHost::getParameterDisplay (int32_t index)
+{
+    return dispatchString (vst2::effGetParamDisplay, index);
+}
+std::string VstHost::getParameterLabel (int32_t index)
+{
+    return dispatchString (vst2::effGetParamLabel, index);
+}
+intptr_t VstHost::canBeAutomated (int32_t index)
+{
+    return dispatch (vst2::effCanBeAutomated, index);
+}
 
 std::vector<uint8_t> VstHost::getChunk (int32_t index)
 {
@@ -342,7 +418,7 @@ intptr_t VstHost::sendMidi (const std::vector<MidiMessage>& messages)
     pending.events.reserve (messages.size());
     for (size_t i = 0; i < messages.size(); ++i)
     {
-        vst2::VstMidiEvent event {};
+        vst2::VstMidiEvent event{};
         event.type = vst2::kVstMidiType;
         event.byteSize = static_cast<int32_t> (sizeof (vst2::VstMidiEvent));
         event.deltaFrames = messages[i].deltaFrames;
@@ -369,8 +445,8 @@ intptr_t VstHost::sendMidi (const std::vector<MidiMessage>& messages)
 
 bool VstHost::process (int32_t numFrames, float* const* outputs, int32_t numBuffers)
 {
-    if (effect == nullptr || effect->processReplacing == nullptr || numFrames < 0 || numBuffers < 0
-        || (numBuffers > 0 && outputs == nullptr))
+    if (effect == nullptr || effect->processReplacing == nullptr || numFrames < 0 || numBuffers < 0 ||
+        (numBuffers > 0 && outputs == nullptr))
         return false;
     const int32_t pluginInputs = effect->numInputs;
     const int32_t pluginOutputs = effect->numOutputs;
@@ -379,7 +455,7 @@ bool VstHost::process (int32_t numFrames, float* const* outputs, int32_t numBuff
 
     const auto frames = static_cast<size_t> (std::max<int32_t> (numFrames, 1));
     const auto inputCount = static_cast<size_t> (std::max<int32_t> (pluginInputs, 1));
-    const auto outputCount = static_cast<size_t> (std::max ({ pluginOutputs, numBuffers, int32_t { 1 } }));
+    const auto outputCount = static_cast<size_t> (std::max ({ pluginOutputs, numBuffers, int32_t{ 1 } }));
 
     scratchInputs.resize (inputCount);
     inputPointers.resize (inputCount);
@@ -455,7 +531,7 @@ intptr_t VstHost::answer (int32_t opcode, int32_t index, intptr_t value, void* p
         case vst2::audioMasterGetBlockSize:
             return currentBlockSize.load();
         case vst2::audioMasterGetTime:
-            return 0; // no transport: a null VstTimeInfo
+            return 0;  // no transport: a null VstTimeInfo
         case vst2::audioMasterCanDo:
             return hostCanDo (question);
         default:

@@ -145,7 +145,8 @@ public:
     vst2::AEffect* rawEffect() const noexcept { return effect; }
 
 private:
-    static intptr_t hostCallback (vst2::AEffect* fx, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
+    static intptr_t hostCallback (vst2::AEffect* fx, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                  float opt);
     intptr_t answer (int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
     std::string dispatchString (int32_t opcode, int32_t index);
     bool start (vst2::PluginMainProc entry, const std::string& what);
@@ -157,8 +158,8 @@ private:
     std::string errorText;
     bool resumed = false;
 
-    std::atomic<double> currentSampleRate { 44100.0 };
-    std::atomic<int32_t> currentBlockSize { 512 };
+    std::atomic<double> currentSampleRate{ 44100.0 };
+    std::atomic<int32_t> currentBlockSize{ 512 };
 
     // Event lists handed to the plug-in, kept until the next process() returns. The raw words
     // hold a VstEvents header followed by the event pointers.

@@ -27,7 +27,7 @@ void putTag (std::vector<uint8_t>& out, const char* tag)
 {
     out.insert (out.end(), tag, tag + 4);
 }
-} // namespace
+}  // namespace
 
 WavWriter::~WavWriter()
 {
@@ -47,7 +47,7 @@ bool WavWriter::open (const std::string& path, uint32_t sampleRate, uint16_t num
     frames = 0;
     if (sampleRate == 0 || numChannels == 0)
         return fail ("a WAV file needs a sample rate and at least one channel");
-    if (uint64_t { sampleRate } * numChannels * 4 > 0xFFFFFFFFull)
+    if (uint64_t{ sampleRate } * numChannels * 4 > 0xFFFFFFFFull)
         return fail ("sample rate too high for a WAV header");
     rate = sampleRate;
     channelCount = numChannels;
@@ -55,7 +55,7 @@ bool WavWriter::open (const std::string& path, uint32_t sampleRate, uint16_t num
     file = std::fopen (path.c_str(), "wb");
     if (file == nullptr)
         return fail ("cannot create " + path + ": " + std::strerror (errno));
-    if (! writeHeader())
+    if (!writeHeader())
     {
         std::fclose (file);
         file = nullptr;
@@ -80,7 +80,7 @@ bool WavWriter::writeHeader()
     put32 (h, rate * channelCount * 4u);
     put16 (h, channelCount * 4u);
     put16 (h, kBitsPerSample);
-    put16 (h, 0); // no format extension
+    put16 (h, 0);  // no format extension
     putTag (h, "fact");
     put32 (h, 4);
     put32 (h, static_cast<uint32_t> (frames));
@@ -130,7 +130,7 @@ bool WavWriter::close()
     const bool headerOk = writeHeader();
     const bool closed = std::fclose (file) == 0;
     file = nullptr;
-    if (! closed && headerOk)
+    if (!closed && headerOk)
         return fail ("cannot finish " + filePath);
     return headerOk && closed && errorText.empty();
 }

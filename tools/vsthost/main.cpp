@@ -101,7 +101,7 @@ struct ChannelStats
         for (size_t i = 0; i < count; ++i)
         {
             const double x = static_cast<double> (samples[i]);
-            if (! std::isfinite (x))
+            if (!std::isfinite (x))
             {
                 ++nonFinite;
                 continue;
@@ -125,18 +125,18 @@ std::string levelText (double linear)
 int render (VstHost& host, const HostArguments& args)
 {
     MidiFile midi;
-    if (! midi.load (args.midiPath))
+    if (!midi.load (args.midiPath))
         return failWith (midi.error());
 
     const double rate = static_cast<double> (args.sampleRate);
     const MidiScheduler scheduler (midi.events(), rate);
-    const int64_t totalFrames = scheduler.framesToCover (midi.durationSeconds())
-                              + static_cast<int64_t> (std::llround (args.tailSeconds * rate));
+    const int64_t totalFrames = scheduler.framesToCover (midi.durationSeconds()) +
+                                static_cast<int64_t> (std::llround (args.tailSeconds * rate));
 
     const int32_t outputs = host.numOutputs();
     const auto written = static_cast<uint16_t> (std::min (outputs, 2));
     WavWriter wav;
-    if (! wav.open (args.outPath, args.sampleRate, written))
+    if (!wav.open (args.outPath, args.sampleRate, written))
         return failWith (wav.error());
 
     host.setSampleRate (rate);
@@ -159,20 +159,20 @@ int render (VstHost& host, const HostArguments& args)
         const std::vector<VstHost::MidiMessage> events = scheduler.block (start, frames);
 
         const auto before = std::chrono::steady_clock::now();
-        if (! events.empty())
+        if (!events.empty())
             host.sendMidi (events);
         const bool processed = host.process (frames, pointers.data(), outputs);
         renderSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - before).count();
-        if (! processed)
+        if (!processed)
             return failWith ("the plug-in cannot process (no processReplacing)");
 
         for (size_t c = 0; c < written; ++c)
             stats[c].add (pointers[c], static_cast<size_t> (frames));
-        if (! wav.write (pointers.data(), static_cast<size_t> (frames)))
+        if (!wav.write (pointers.data(), static_cast<size_t> (frames)))
             return failWith (wav.error());
     }
     host.suspend();
-    if (! wav.close())
+    if (!wav.close())
         return failWith (wav.error());
 
     const double seconds = static_cast<double> (totalFrames) / rate;
@@ -183,9 +183,10 @@ int render (VstHost& host, const HostArguments& args)
     static const char* const names[] = { "L", "R" };
     for (size_t c = 0; c < written; ++c)
     {
-        const double rms = totalFrames > 0 ? std::sqrt (stats[c].sumOfSquares / static_cast<double> (totalFrames)) : 0.0;
-        line += std::string (", ") + (written == 1 ? "mono" : names[c]) + " peak " + levelText (stats[c].peak)
-              + " rms " + levelText (rms);
+        const double rms =
+            totalFrames > 0 ? std::sqrt (stats[c].sumOfSquares / static_cast<double> (totalFrames)) : 0.0;
+        line += std::string (", ") + (written == 1 ? "mono" : names[c]) + " peak " + levelText (stats[c].peak) +
+                " rms " + levelText (rms);
         nonFinite += stats[c].nonFinite;
     }
     char speed[64];
@@ -199,12 +200,12 @@ int render (VstHost& host, const HostArguments& args)
     std::printf ("%s\n", line.c_str());
     return nonFinite > 0 ? 3 : 0;
 }
-} // namespace
+}  // namespace
 
 int main (int argc, char** argv)
 {
     HostArguments args;
-    if (! args.parse (std::vector<std::string> (argv + 1, argv + argc)))
+    if (!args.parse (std::vector<std::string> (argv + 1, argv + argc)))
     {
         std::fprintf (stderr, "veln-host: error: %s\n%s", args.error().c_str(), HostArguments::usage().c_str());
         return 2;
@@ -216,14 +217,14 @@ int main (int argc, char** argv)
     }
 
     VstHost host;
-    if (! host.load (args.pluginPath))
+    if (!host.load (args.pluginPath))
         return failWith (host.error());
     if (host.numOutputs() < 1 || host.numOutputs() > 1024)
         return failWith ("the plug-in reports " + std::to_string (host.numOutputs()) + " outputs");
     for (const auto& p : args.parameters)
         if (p.first >= host.numParams())
-            return failWith ("parameter index " + std::to_string (p.first) + " out of range (the plug-in has "
-                             + std::to_string (host.numParams()) + ")");
+            return failWith ("parameter index " + std::to_string (p.first) + " out of range (the plug-in has " +
+                             std::to_string (host.numParams()) + ")");
 
     if (args.info)
         printInfo (host);
