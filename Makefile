@@ -6,7 +6,7 @@ VST_PATH ?= $(HOME)/.vst
 PLUGIN = $(BUILD_DIR)/processor/veln_plugin_artefacts/Release/VST/Veln.so
 BENCH_CPUS ?= 2,3
 
-.PHONY: deps configure build test demo bench install assets clean
+.PHONY: deps configure build test demo bench install assets format-check clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -39,6 +39,10 @@ install: build
 assets:
 	@bash tools/install-deps.sh assets
 	@/usr/bin/python3 tools/gen_assets.py
+
+# Every C++ file of ours in the one style of .clang-format (CI runs this).
+format-check:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD_DIR)

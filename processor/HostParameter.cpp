@@ -3,7 +3,7 @@
 #include <cmath>
 
 HostParameter::HostParameter (const juce::String& parameterName, float defaultNormalisedValue)
-    : juce::RangedAudioParameter (juce::ParameterID { parameterName, 1 }, parameterName),
+    : juce::RangedAudioParameter (juce::ParameterID{ parameterName, 1 }, parameterName),
       defaultValue (defaultNormalisedValue),
       value (defaultNormalisedValue)
 {

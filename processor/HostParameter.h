@@ -21,7 +21,7 @@ public:
     const juce::NormalisableRange<float>& getNormalisableRange() const override { return range; }
 
 private:
-    const juce::NormalisableRange<float> range { 0.0f, 1.0f };
+    const juce::NormalisableRange<float> range{ 0.0f, 1.0f };
     const float defaultValue;
     std::atomic<float> value;
 

@@ -8,10 +8,13 @@
 
 namespace
 {
-bool isUsableSampleRate (double rate) noexcept { return std::isfinite (rate) && rate > 0.0; }
+bool isUsableSampleRate (double rate) noexcept
+{
+    return std::isfinite (rate) && rate > 0.0;
+}
 
 constexpr int sustainController = 64;
-} // namespace
+}  // namespace
 
 VelnAudioProcessor::VelnAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -67,7 +70,7 @@ void VelnAudioProcessor::prepareToPlay (double sampleRate, int)
 bool VelnAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     for (const auto& input : layouts.inputBuses)
-        if (! input.isDisabled())
+        if (!input.isDisabled())
             return false;
 
     for (const auto& output : layouts.outputBuses)
@@ -83,7 +86,7 @@ void VelnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     const double sampleRate = getSampleRate();
 
     // A rate change that arrived without prepareToPlay; a NaN on either side counts as a change.
-    if (isUsableSampleRate (sampleRate) && ! (sampleRate == channel->getSampleRate()))
+    if (isUsableSampleRate (sampleRate) && !(sampleRate == channel->getSampleRate()))
         channel->setSampleRate (sampleRate);
 
     // Every parameter glides to the host's value over exactly this block.
@@ -101,13 +104,14 @@ void VelnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         const int position = juce::jlimit (0, juce::jmax (0, numSamples - 1), metadata.samplePosition);
 
         if (size == 2 || size == 3)
-            channel->handleMidi (bytes[0], bytes[1], size == 3 ? bytes[2] : juce::uint8 { 0 }, position, true);
+            channel->handleMidi (bytes[0], bytes[1], size == 3 ? bytes[2] : juce::uint8{ 0 }, position, true);
 
         if (size >= 3 && (bytes[0] & 0xF0) == 0xB0 && bytes[1] != sustainController)
         {
             const int index = parameterForController (bytes[1]);
             if (index >= 0)
-                hostParameters[static_cast<size_t> (index)]->setValueNotifyingHost (static_cast<float> (bytes[2]) / 127.0f);
+                hostParameters[static_cast<size_t> (index)]->setValueNotifyingHost (static_cast<float> (bytes[2]) /
+                                                                                    127.0f);
         }
     }
 

@@ -9,6 +9,7 @@
    standard values under the names JUCE uses. JUCE includes the interface inside its own
    namespace, so nothing here may include a header; only C++ includes it. */
 
+// clang-format off
 #ifndef VELN_VST2_AFTER_FST
 
 #define effSetBypass                fstPlaceholder_effSetBypass
@@ -53,3 +54,4 @@ static constexpr int kVstPinIsStereo = 2;
 static constexpr int kVstPinUseSpeaker = 4;
 
 #endif
+// clang-format on
