@@ -9,6 +9,11 @@ void ResonantLowPass::setSampleRate (double rate) noexcept
 {
     sampleRate = rate;
     updateHighestCutoff();
+
+    // A cutoff that glided in at a higher rate can lie past the new Nyquist and would stay there
+    // for many samples of the glide: it starts from the new limit instead.
+    if (cutoff > static_cast<double> (highestCutoff))
+        cutoff = static_cast<double> (highestCutoff);
 }
 
 void ResonantLowPass::updateHighestCutoff() noexcept

@@ -195,3 +195,26 @@ INSTANTIATE_TEST_SUITE_P (
                        TopCase{ 24000.0, static_cast<double> (11760.0f) },
                        TopCase{ 22050.0, static_cast<double> (static_cast<float> (22050.0 * 0.49)) },
                        TopCase{ 8000.0, static_cast<double> (3920.0f) }));
+
+TEST (ResonantLowPass, ADropInSampleRateMidGlideStartsTheCutoffBelowTheNewNyquist)
+{
+    ResonantLowPass filter (44100.0);
+    filter.setDamping (0.04);
+    float out = 0.0f;
+    for (int n = 0; n < 200; ++n)
+        filter.process (0.5f, 12000.0f, out);
+    ASSERT_GT (filter.getCutoff(), 4000.0);
+
+    filter.setSampleRate (8000.0);
+    EXPECT_EQ (filter.getCutoff(), static_cast<double> (3920.0f));
+    for (int n = 0; n < 8000; ++n)
+    {
+        filter.process (n % 2 == 0 ? 0.5f : -0.5f, 12000.0f, out);
+        ASSERT_TRUE (std::isfinite (out)) << n;
+        ASSERT_LT (std::fabs (out), 100.0f) << n;
+    }
+
+    // Raising the rate again keeps the cutoff where it was: it glides up from there.
+    filter.setSampleRate (48000.0);
+    EXPECT_EQ (filter.getCutoff(), static_cast<double> (3920.0f));
+}
