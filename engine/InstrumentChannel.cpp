@@ -148,8 +148,8 @@ InstrumentFrame InstrumentChannel::frameInputs() const noexcept
              p.plain (InstrumentParameter::waveMorph).f,
              p.plain (InstrumentParameter::grain).f,
              p.plain (InstrumentParameter::highcutResonance).f,
-             bBank.data() + tableLength * InstrumentVoice::tableIndex (p.plain (InstrumentParameter::waveB).f),
-             aBank.data() + tableLength * InstrumentVoice::tableIndex (p.plain (InstrumentParameter::waveA).f) };
+             InstrumentVoice::tableIndex (p.plain (InstrumentParameter::waveB).f),
+             InstrumentVoice::tableIndex (p.plain (InstrumentParameter::waveA).f) };
 }
 
 void InstrumentChannel::renderVoices (float* frame) noexcept

@@ -36,7 +36,7 @@ enum : int
 }  // namespace InstrumentParameter
 
 /** What every voice reads in one frame, read once for all of them: the smoothed plain parameters,
-    the bend's pitch factor and the two tables. */
+    the bend's pitch factor and the two table numbers. */
 struct InstrumentFrame
 {
     float pitchFactor;  // 2^(bend x 2 / 12)
@@ -47,8 +47,8 @@ struct InstrumentFrame
     float morph;
     float grain;
     float resonance;
-    const float* bTable;
-    const float* aTable;
+    int bTable;  // 0..5, from "Wave B"
+    int aTable;  // 0..5, from "Wave A"
 };
 
 /**
@@ -174,8 +174,12 @@ inline double InstrumentVoice::shapeSample (const InstrumentFrame& in, float vib
     const float vib = static_cast<float> (static_cast<double> (vibSine) * 0.006 * static_cast<double> (in.wobble));
     const float am = amSine * 0.09f * in.wobble;
 
-    const float sb = bOscillator.tick (in.bTable, static_cast<double> (1.0f + vib) * fWide) * (1.0f - am);
-    const float sa = aOscillator.tick (in.aTable, static_cast<double> (1.0f - vib) * fWide) * (1.0f + am);
+    const float sb = bOscillator.tick (bBank + WavetableOscillator::tableSize * in.bTable,
+                                       static_cast<double> (1.0f + vib) * fWide) *
+                     (1.0f - am);
+    const float sa = aOscillator.tick (aBank + WavetableOscillator::tableSize * in.aTable,
+                                       static_cast<double> (1.0f - vib) * fWide) *
+                     (1.0f + am);
 
     const float m = (sa - sb) * in.morph + sb;
 
