@@ -5,8 +5,10 @@ CMAKE_FLAGS ?=
 VST_PATH ?= $(HOME)/.vst
 PLUGIN = $(BUILD_DIR)/processor/veln_plugin_artefacts/Release/VST/Veln.so
 BENCH_CPUS ?= 2,3
+comma := ,
 
 .PHONY: deps configure build test demo bench install assets format-check clean
+.PHONY: test-asan test-tsan test-sanitizers fuzz-build fuzz-ci fuzz
 
 deps:
 	@bash tools/install-deps.sh
@@ -43,6 +45,53 @@ assets:
 # Every C++ file of ours in the one style of .clang-format (CI runs this).
 format-check:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
+
+# ---- Sanitizers and fuzzing (CI runs test-sanitizers before `make test`) ----
+ASAN_DIR ?= build-asan
+TSAN_DIR ?= build-tsan
+FUZZ_DIR ?= build-fuzz
+# CI fuzzes each target this long; `make fuzz` longer, on several workers per target.
+FUZZ_SECONDS ?= 60
+FUZZ_CI_WORKERS ?= 3
+FUZZ_LONG_SECONDS ?= 1800
+FUZZ_WORKERS ?= $(shell echo $$(( $(JOBS) / 2 > 1 ? $(JOBS) / 2 : 1 )))
+
+# Every report is fatal. Leaks are checked at each test's exit (and inside the instance tests).
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/stress/tsan.supp
+
+# $(call sanitized_test,<build dir>,<cmake options>): the whole suite in a build of its own.
+define sanitized_test
+	@cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=Release $(2) > /dev/null
+	@echo "Building in $(1) (log: $(1)/build.log)"
+	@$(SANITIZER_ENV) cmake --build $(1) -j $(JOBS) > $(1)/build.log 2>&1 || (tail -n 60 $(1)/build.log; exit 1)
+	@$(SANITIZER_ENV) ctest --test-dir $(1) --no-tests=error --output-on-failure -j $(JOBS)
+endef
+
+# AddressSanitizer with LeakSanitizer, and UndefinedBehaviorSanitizer.
+test-asan: deps
+	$(call sanitized_test,$(ASAN_DIR),-DVELN_SANITIZE=address$(comma)undefined)
+
+# ThreadSanitizer.
+test-tsan: deps
+	$(call sanitized_test,$(TSAN_DIR),-DVELN_TSAN=ON)
+
+# clang's warnings are not the gate (g++'s are): they stay warnings here.
+fuzz-build: deps
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELN_FUZZ=ON -DVELN_WERROR=OFF > /dev/null
+	@echo "Building in $(FUZZ_DIR) (log: $(FUZZ_DIR)/build.log)"
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target veln_fuzz_midi veln_fuzz_state > $(FUZZ_DIR)/build.log 2>&1 || (tail -n 60 $(FUZZ_DIR)/build.log; exit 1)
+
+# Bounded fuzzing from the committed seeds, as CI runs it.
+fuzz-ci: fuzz-build
+	@bash fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_CI_WORKERS)
+
+# Long runs; the working corpus in $(FUZZ_DIR)/corpus grows from run to run.
+fuzz: fuzz-build
+	@bash fuzz/run.sh $(FUZZ_DIR) $(FUZZ_LONG_SECONDS) $(FUZZ_WORKERS)
+
+test-sanitizers: test-asan test-tsan fuzz-ci
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -65,6 +65,15 @@ void VelnAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     if (isUsableSampleRate (sampleRate))
         channel->setSampleRate (sampleRate);
+    suspendProcessing (false);
+}
+
+void VelnAudioProcessor::releaseResources()
+{
+    // JUCE's VST 2 wrapper frees its channel list when the host suspends the plug-in, yet still
+    // renders through it when a host calls process before resuming, and crashes. A suspended
+    // processor makes the wrapper write silence instead.
+    suspendProcessing (true);
 }
 
 bool VelnAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -114,6 +123,11 @@ void VelnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
                                                                                     127.0f);
         }
     }
+
+    // An empty block has no frame to play its events at: they stay queued for the next block's
+    // first frame. Taken now, they would be dropped, and a note-off among them would hold its note.
+    if (numSamples == 0)
+        return;
 
     channel->beginBlock (0);
 

@@ -19,7 +19,9 @@ public:
     const juce::String getName() const override { return "Veln"; }
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void releaseResources() override {}
+    /** Suspends processing until the next prepareToPlay, so that a host that renders while suspended
+        gets silence. */
+    void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
 
