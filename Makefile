@@ -43,7 +43,7 @@ assets:
 	@/usr/bin/python3 tools/gen_assets.py
 
 # Every C++ file of ours in the one style of .clang-format (CI runs this).
-format-check:
+format-check: deps
 	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
 # ---- Sanitizers and fuzzing (CI runs test-sanitizers before `make test`) ----

@@ -12,7 +12,7 @@ else
         juce-modules-source juce-tools fst-dev
         googletest libgtest-dev libgmock-dev libbenchmark-dev
         xvfb xauth
-        clang-14 libclang-rt-14-dev
+        clang-14 libclang-rt-14-dev clang-format git
     )
 fi
 
