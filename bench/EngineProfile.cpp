@@ -1,0 +1,69 @@
+// veln-engine-profile: a fixed engine workload for instruction counts, which repeat where times
+// on a shared machine do not. Under callgrind, only renderMeasured is counted:
+//
+//   valgrind --tool=callgrind --toggle-collect=renderMeasured veln-engine-profile VOICES [BLOCKS]
+//
+// VOICES notes (1 to 32) are held past their attacks, then BLOCKS blocks of 512 frames at 44.1 kHz
+// are rendered the way the processor renders them (every parameter set to glide over the block).
+// Instructions per voice-sample = callgrind's total / (BLOCKS x 512 x VOICES).
+#include "InstrumentChannel.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+constexpr int blockSize = 512;
+constexpr double sampleRate = 44100.0;
+
+void noLock (bool, void*) {}
+
+float renderBlock (InstrumentChannel& channel)
+{
+    float sum = 0.0f;
+    for (int p = 0; p < channel.getNumParameters(); ++p)
+        channel.setParameterRamped (p, channel.getParameterTarget (p), blockSize / sampleRate);
+    channel.beginBlock (0);
+    for (int i = 0; i < blockSize; ++i)
+    {
+        float frame[2] = { 0.0f, 0.0f };
+        channel.renderFrame (i, frame);
+        sum += frame[0] + frame[1];
+    }
+    return sum;
+}
+}  // namespace
+
+// Outside the anonymous namespace and never inlined, so that callgrind can find it by name.
+__attribute__ ((noinline)) float renderMeasured (InstrumentChannel& channel, int blocks);
+
+float renderMeasured (InstrumentChannel& channel, int blocks)
+{
+    float sum = 0.0f;
+    for (int b = 0; b < blocks; ++b)
+        sum += renderBlock (channel);
+    return sum;
+}
+
+int main (int argc, char** argv)
+{
+    const int voices = argc > 1 ? std::atoi (argv[1]) : 32;
+    const int blocks = argc > 2 ? std::atoi (argv[2]) : 40;
+    if (voices < 1 || voices > InstrumentChannel::voiceCount || blocks < 1)
+    {
+        std::fprintf (stderr, "usage: veln-engine-profile VOICES (1-32) [BLOCKS]\n");
+        return 2;
+    }
+
+    auto channel = std::make_unique<InstrumentChannel> (&noLock, nullptr, static_cast<float> (sampleRate));
+    for (int i = 0; i < voices; ++i)
+        channel->noteOn (0, 36 + (i * 7) % 60, 0.5f + 0.015f * static_cast<float> (i), i, false);
+    for (int b = 0; b < 20; ++b)
+        renderBlock (*channel);
+
+    const float sum = renderMeasured (*channel, blocks);
+    std::printf ("%d voices, %d blocks of %d frames, %lld voice-samples (checksum %.9g)\n", voices, blocks, blockSize,
+                 static_cast<long long> (blocks) * blockSize * voices, static_cast<double> (sum));
+    return 0;
+}
