@@ -65,7 +65,7 @@ void voiceSamples (benchmark::State& state)
     // Seconds of audio rendered per second of time.
     state.counters["realtime_factor"] = blocks * blockSize / sampleRate / elapsed.count();
 }
-BENCHMARK (voiceSamples)->ArgName ("voices")->Arg (1)->Arg (8)->Arg (32)->Unit (benchmark::kMicrosecond);
+BENCHMARK (voiceSamples)->ArgName ("voices")->Arg (1)->Arg (4)->Arg (8)->Arg (32)->Unit (benchmark::kMicrosecond);
 
 // Each thread renders its own channel: with no shared state or lock, two threads cost what one does.
 void channelsOnThreads (benchmark::State& state)
