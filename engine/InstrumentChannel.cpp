@@ -34,6 +34,7 @@ const std::array<double, 128> noteFrequencyTable = makeNoteFrequencyTable();
 
 InstrumentChannel::InstrumentChannel (SynthBase::LockFunction queueLock, void* queueLockContext, float rate)
     : SynthBase::Channel (queueLock, queueLockContext, static_cast<double> (rate)),
+      lanes (std::make_unique<VoiceLanes>()),
       grainSamples (std::make_unique<float[]> (GrainPlayer::length)),
       leftChorus (0.001f, rate, 1.2f),
       rightChorus (0.001f, rate, 1.2f)
@@ -152,38 +153,81 @@ InstrumentFrame InstrumentChannel::frameInputs() const noexcept
              InstrumentVoice::tableIndex (p.plain (InstrumentParameter::waveA).f) };
 }
 
+bool InstrumentChannel::setVoiceRendering (VoiceRendering newRendering) noexcept
+{
+    if (!isAvailable (newRendering))
+        return false;
+    rendering = newRendering;
+    laneRenderer = laneRendererFor (newRendering);
+    gathered = false;
+    return true;
+}
+
+void InstrumentChannel::gatherActiveLanes() noexcept
+{
+    activeCount = 0;
+    for (SynthBase::Voice* v = getVoicePool().getActiveHead(); v != nullptr && activeCount < voiceCount;
+         v = v->getNext())
+        activeVoices[static_cast<size_t> (activeCount++)] = static_cast<InstrumentVoice*> (v);
+
+    VoiceLanes& v = *lanes;
+    int candidate = 0;  // lanes below it hold active voices
+    for (int i = 0; i < activeCount; ++i)
+    {
+        const int lane = activeVoices[static_cast<size_t> (i)]->getLane();
+        if (lane < activeCount)
+            continue;
+        // As many free voices sit below activeCount as active ones above it.
+        while (!v.voice[candidate]->isInFreeList())
+            ++candidate;
+        v.swap (candidate, lane);
+    }
+    for (int lane = 0; lane < activeCount; ++lane)
+        v.moveWindowIndex (lane, v.sharedWindowIndex);
+
+    gatheredAtChange = getVoicePool().getChangeCount();
+    gathered = true;
+}
+
 void InstrumentChannel::renderVoices (float* frame) noexcept
 {
-    // Each stage runs over every voice before the next starts, newest voice first as always, so
-    // that the voices' independent work overlaps; the sum is added in the same order.
-    std::array<InstrumentVoice*, voiceCount> active{};
-    size_t count = 0;
-    for (SynthBase::Voice* v = getVoicePool().getActiveHead(); v != nullptr && count < active.size(); v = v->getNext())
-        active[count++] = static_cast<InstrumentVoice*> (v);
+    if (laneRenderer == nullptr)
+    {
+        SynthBase::Channel::renderVoices (frame);
+        return;
+    }
 
-    std::array<InstrumentVoice::SineArguments, voiceCount> arguments;
-    for (size_t i = 0; i < count; ++i)
-        arguments[i] = active[i]->beginSample();
+    // All voices step by step in their lanes, which the active ones fill from lane 0. What depends
+    // on the voices' order keeps the active list's, newest first: the noise values are drawn and
+    // the frames added in that order, and finished voices are freed in it.
+    if (!gathered || gatheredAtChange != getVoicePool().getChangeCount())
+        gatherActiveLanes();
+    const int count = activeCount;
+    if (count == 0)
+        return;
 
-    std::array<InstrumentVoice::SineArguments, voiceCount> sines;
-    for (size_t i = 0; i < count; ++i)
-        sines[i] = { std::sin (arguments[i].vibrato), std::sin (arguments[i].level), std::sin (arguments[i].cutoff) };
+    VoiceLanes& v = *lanes;
+    for (int i = 0; i < count; ++i)
+    {
+        InstrumentVoice* const voice = activeVoices[static_cast<size_t> (i)];
+        const int lane = voice->getLane();
+        v.envelope[lane] = voice->stepEnvelope();
+        v.noise[lane] = static_cast<int32_t> (noise.next() % 64000u);
+    }
 
     const InstrumentFrame inputs = frameInputs();
-    std::array<double, voiceCount> tangents;
-    for (size_t i = 0; i < count; ++i)
-        tangents[i] = active[i]->shapeSample (inputs, sines[i].vibrato, sines[i].level, sines[i].cutoff, noise.next());
-    for (size_t i = 0; i < count; ++i)
-        tangents[i] = std::tan (tangents[i]);
+    v.sharedWindowIndex = VoiceSteps::nextWindowIndex (v.sharedWindowIndex);
+    laneRenderer (v, count, inputs, bBank.data() + tableLength * inputs.bTable,
+                  aBank.data() + tableLength * inputs.aTable, grainSamples.get(), v.sharedWindowIndex);
 
-    for (size_t i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i)
     {
-        float scratch[2];
-        const bool finished = active[i]->endSample (tangents[i], scratch);
-        frame[0] += scratch[0];
-        frame[1] += scratch[1];
-        if (finished)
-            releaseFinishedVoice (active[i]);
+        InstrumentVoice* const voice = activeVoices[static_cast<size_t> (i)];
+        const int lane = voice->getLane();
+        frame[0] += v.left[lane];
+        frame[1] += v.right[lane];
+        if (voice->hasFinished())
+            releaseFinishedVoice (voice);
     }
 }
 

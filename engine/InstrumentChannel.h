@@ -4,6 +4,8 @@
 #include "InstrumentVoice.h"
 #include "NoiseSource.h"
 #include "SynthBase.h"
+#include "VoiceLanes.h"
+#include "VoiceRendering.h"
 
 #include <array>
 #include <cmath>
@@ -65,6 +67,14 @@ public:
     const ChorusLine& getLeftChorus() const noexcept { return leftChorus; }
     const ChorusLine& getRightChorus() const noexcept { return rightChorus; }
 
+    /** Where the voices keep their state side by side. */
+    VoiceLanes& getVoiceLanes() noexcept { return *lanes; }
+
+    /** Chooses how the voices are rendered (the fastest this processor can run, from construction);
+        false, changing nothing, for one it cannot run. Every way gives the same samples. */
+    bool setVoiceRendering (VoiceRendering rendering) noexcept;
+    VoiceRendering getVoiceRendering() const noexcept { return rendering; }
+
 private:
     using EventHandler = void (*) (InstrumentChannel&, const SynthEvent&) noexcept;
 
@@ -74,8 +84,18 @@ private:
     static void handlePitchBendEvent (InstrumentChannel& channel, const SynthEvent& event) noexcept;
 
     void renderVoices (float* frame) noexcept override;
+    /** After any change of the voice lists: the active voices in list order, in lanes 0 .. count - 1,
+        with their windows at the shared position. */
+    void gatherActiveLanes() noexcept;
     void queueNote (SynthEventType type, int note, float velocity, int time, bool alreadyLocked);
 
+    std::unique_ptr<VoiceLanes> lanes;  // before the voices, which take their lanes as they are built
+    VoiceRendering rendering = fastestVoiceRendering();
+    LaneRenderer laneRenderer = laneRendererFor (rendering);
+    std::array<InstrumentVoice*, voiceCount> activeVoices{};  // the active list, newest first
+    int activeCount = 0;
+    uint32_t gatheredAtChange = 0;  // the pool's change count when activeVoices was taken
+    bool gathered = false;
     std::array<float, bankSize> bBank{};
     std::array<float, bankSize> aBank{};
     std::unique_ptr<float[]> grainSamples;

@@ -10,16 +10,32 @@ constexpr double pi = 3.141592653589793;
 }  // namespace
 
 InstrumentVoice::InstrumentVoice (InstrumentChannel* owner, const float* bTables, const float* aTables,
-                                  const float* envelopeDefaults, const float* grainSamples) noexcept
+                                  const float* envelopeDefaults, const float* grain) noexcept
     : SynthBase::Voice (owner),
       instrument (owner),
+      lanes (owner->getVoiceLanes()),
+      lane (lanes.add (this)),
       bBank (bTables),
       aBank (aTables),
-      bOscillator (owner->getSampleRate()),
-      aOscillator (owner->getSampleRate()),
-      filter (owner->getSampleRate()),
-      grainPlayer (grainSamples, owner->getSampleRate())
+      grainSamples (grain)
 {
+    VoiceLanes& v = lanes;
+    v.noteFrequency[lane] = 400.0f;
+    v.cutoffVelocityFactor[lane] = 1.0f;
+    v.volumeVelocityFactor[lane] = 1.0f;
+    v.lfoIncrement[lane] = 0.0f;
+    v.lfoPhase[lane] = 0.0;
+    v.bPhase[lane] = 0.0;
+    v.aPhase[lane] = 0.0;
+    v.grainPosition[lane] = 0.0;
+    v.damping[lane] = static_cast<double> (0.1f);
+    v.cutoff[lane] = -1.0;
+    v.x1[lane] = v.x2[lane] = v.y1[lane] = v.y2[lane] = 0.0;
+    v.leftSum[lane] = v.rightSum[lane] = 0.0f;
+    v.windowIndex[lane] = 0;
+    for (int i = 0; i < VoiceLanes::windowLength; ++i)
+        v.leftWindow[i][lane] = v.rightWindow[i][lane] = 0.0f;
+
     for (size_t i = 0; i < envelopeTimes.size(); ++i)
         envelopeTimes[i] = envelopeDefaults[i];
     envelope.prepare (envelopeTimes.data(), static_cast<float> (owner->getSampleRate()));
@@ -29,7 +45,7 @@ InstrumentVoice::InstrumentVoice (InstrumentChannel* owner, const float* bTables
 void InstrumentVoice::setVoiceParameter (int index, float value) noexcept
 {
     if (index == 0)
-        noteFrequency = value;
+        lanes.noteFrequency[lane] = value;
     else if (index == 1)
         velocity = value;
 }
@@ -37,7 +53,7 @@ void InstrumentVoice::setVoiceParameter (int index, float value) noexcept
 float InstrumentVoice::getVoiceParameter (int index) const noexcept
 {
     if (index == 0)
-        return noteFrequency;
+        return lanes.noteFrequency[lane];
     if (index == 1)
         return velocity;
     return 0.0f;
@@ -46,10 +62,13 @@ float InstrumentVoice::getVoiceParameter (int index) const noexcept
 void InstrumentVoice::setSampleRate (double rate) noexcept
 {
     SynthBase::Voice::setSampleRate (rate);
-    grainPlayer.setSampleRate (rate);
-    bOscillator.setSampleRate (rate);
-    aOscillator.setSampleRate (rate);
-    filter.setSampleRate (rate);
+    VoiceLanes& v = lanes;
+    v.grainRate[lane] = rate;
+    v.grainStep[lane] = GrainPlayer::stepFor (rate);
+    v.oscillatorIncrement[lane] = WavetableOscillator::incrementFor (rate);
+    v.filterRate[lane] = rate;
+    v.highestCutoff[lane] = ResonantLowPass::highestCutoffFor (rate);
+    v.cutoff[lane] = ResonantLowPass::startBelowHighest (v.cutoff[lane], v.highestCutoff[lane]);
 }
 
 bool InstrumentVoice::isSustained() const noexcept
@@ -75,7 +94,8 @@ int InstrumentVoice::tableIndex (float plainValue) noexcept
 void InstrumentVoice::startVoice() noexcept
 {
     held = true;
-    lfoPhase = 0.0;
+    VoiceLanes& v = lanes;
+    v.lfoPhase[lane] = 0.0;
 
     const float ta = std::pow (parameter (InstrumentParameter::attack), 3.0f) * 4.0f;
     const float releaseValue = parameter (InstrumentParameter::release);
@@ -89,20 +109,23 @@ void InstrumentVoice::startVoice() noexcept
 
     envelope.prepare (envelopeTimes.data(), static_cast<float> (instrument->getSampleRate()));
     envelope.trigger();
-    filter.reset();
 
-    lfoIncrement = static_cast<float> ((1.0 / sampleRate) * pi * 2.0);
+    // The filter starts afresh: cleared memory, and the first target taken at once.
+    v.x1[lane] = v.x2[lane] = v.y1[lane] = v.y2[lane] = 0.0;
+    v.cutoff[lane] = -1.0;
+
+    v.lfoIncrement[lane] = static_cast<float> ((1.0 / sampleRate) * pi * 2.0);
     velocitySquared = velocity * velocity;
 
     if (parameter (InstrumentParameter::highCutVelMod) > 0.5f)
-        cutoffVelocityFactor = static_cast<float> (static_cast<double> (velocitySquared) * 0.8 + 0.2);
+        v.cutoffVelocityFactor[lane] = static_cast<float> (static_cast<double> (velocitySquared) * 0.8 + 0.2);
     else
-        cutoffVelocityFactor = 1.0f;
+        v.cutoffVelocityFactor[lane] = 1.0f;
 
     if (parameter (InstrumentParameter::volumeVelMod) > 0.5f)
-        volumeVelocityFactor = static_cast<float> (static_cast<double> (velocitySquared * 0.7f) + 0.3);
+        v.volumeVelocityFactor[lane] = static_cast<float> (static_cast<double> (velocitySquared * 0.7f) + 0.3);
     else
-        volumeVelocityFactor = 0.7f;
+        v.volumeVelocityFactor[lane] = 0.7f;
 }
 
 void InstrumentVoice::stopVoice() noexcept
@@ -113,8 +136,25 @@ void InstrumentVoice::stopVoice() noexcept
 
 bool InstrumentVoice::renderVoice (int, float* frame) noexcept
 {
-    const SineArguments a = beginSample();
-    const double tangentArgument = shapeSample (instrument->frameInputs(), std::sin (a.vibrato), std::sin (a.level),
-                                                std::sin (a.cutoff), instrument->nextNoise());
-    return endSample (std::tan (tangentArgument), frame);
+    const InstrumentFrame in = instrument->frameInputs();
+    VoiceLanes& v = lanes;
+    const int l = lane;
+
+    v.envelope[l] = stepEnvelope();
+    VoiceSteps::lfo<1> (v, l);
+    VoiceSteps::sines (v, l);
+    if (VoiceSteps::advance<1> (v, l, in))
+        VoiceSteps::settle (v, l);
+    v.noise[l] = static_cast<int32_t> (instrument->nextNoise() % 64000u);
+    VoiceSteps::read (v, l, bBank + WavetableOscillator::tableSize * in.bTable,
+                      aBank + WavetableOscillator::tableSize * in.aTable, grainSamples);
+    VoiceSteps::shape<1> (v, l, in);
+    VoiceSteps::windows<1> (v, l, VoiceSteps::nextWindowIndex (v.windowIndex[l]));
+    VoiceSteps::cutoff<1> (v, l, in);
+    VoiceSteps::tangent (v, l);
+    VoiceSteps::filter<1> (v, l);
+
+    frame[0] = v.left[l];
+    frame[1] = v.right[l];
+    return hasFinished();
 }
