@@ -83,7 +83,7 @@ private:
     ChorusLine rightChorus;
     double pitchBendValue = 0.0;  // -1..+1
     float bendFactor = 1.0f;
-    std::array<float, 4> envelopeDefaults{ 0.1f, 0.1f, 1.0f, 0.9f };
+    std::array<float, EnvelopeTime::count> envelopeDefaults;  // what every voice's envelope starts from
     std::array<EventHandler, 4> eventHandlers{};
     NoiseSource noise;
 };
