@@ -18,7 +18,7 @@ extern const std::array<double, 128> noteFrequencyTable;
     their frames and finishes every summed frame with the stereo chorus and "Main Volume".
     Everything is allocated at construction; the audio path allocates nothing.
 */
-class InstrumentChannel final : public SynthBase::Channel
+class InstrumentChannel : public SynthBase::Channel
 {
 public:
     using SynthEvent = SynthBase::SynthEvent;

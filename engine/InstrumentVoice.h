@@ -55,12 +55,14 @@ public:
     void startVoice() noexcept override;
     void stopVoice() noexcept override;
     bool isHeld() const noexcept override { return held; }
-    /** Writes frame[0] (left) and frame[1] (right); true when the envelope has gone idle. */
+    /** Writes frame[0] (left) and frame[1] (right); true when the envelope has gone idle.
+        The signal path written out step by step and reading everything through the channel: the
+        reference that the channel's staged rendering below must match sample for sample. */
     bool renderVoice (int numChannels, float* frame) noexcept override;
 
-    // renderVoice in stages, so that the channel can run each stage over all its voices in turn
-    // and take the sines and tangents of all voices in tight loops: the voices' independent work
-    // then overlaps, and no call sits in the middle of the long stages. The samples are the same.
+    // The same signal path in stages, so that the channel can run each stage over all its voices in
+    // turn and take the sines and tangents of all voices in tight loops: the voices' independent
+    // work then overlaps, and no call sits in the middle of the long stages.
     /** The LFO's three sine arguments (radians, vibrato, level and cutoff) of the next sample;
         also steps the envelope. */
     struct SineArguments
