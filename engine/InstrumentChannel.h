@@ -16,7 +16,8 @@ extern const std::array<double, 128> noteFrequencyTable;
     The instrument's engine: converts the embedded wavetables and the grain recording, builds 32
     voices, turns notes, pitch bend and the sustain pedal into queued events, carries them out at
     their frames and finishes every summed frame with the stereo chorus and "Main Volume".
-    Everything is allocated at construction; the audio path allocates nothing.
+    Everything is allocated at construction; the audio path allocates nothing. Not final: a test
+    derives from it to render the voices through their own renderVoice, its reference.
 */
 class InstrumentChannel : public SynthBase::Channel
 {
