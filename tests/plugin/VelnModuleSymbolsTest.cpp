@@ -1,6 +1,8 @@
 // What Veln.so exports, read from its dynamic symbol table as the dynamic linker of a host sees
 // it. A host loads many plug-ins into one process: every further name the module exports could
 // bind to another module's code, or another module's name to ours.
+#include "PluginSession.h"
+
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
@@ -13,10 +15,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#ifndef VELN_PLUGIN_PATH
-#error "VELN_PLUGIN_PATH must name the built Veln.so"
-#endif
 
 namespace
 {
@@ -107,7 +105,7 @@ std::string demangled (const std::string& name)
 TEST (VelnModule, ExportsItsTwoVst2EntryPointsAndNothingElse)
 {
     std::string error;
-    const auto symbols = exportedSymbols (VELN_PLUGIN_PATH, error);
+    const auto symbols = exportedSymbols (PluginSession::modulePath(), error);
     ASSERT_TRUE (error.empty()) << error;
 
     std::set<std::string> entryPoints;

@@ -1,7 +1,7 @@
-#include "VelnAudioProcessor.h"
-
 #include "InstrumentChannel.h"
 #include "ParameterTable.h"
+#include "ProcessorTestSupport.h"
+#include "StateChunk.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +31,6 @@ std::vector<uint8_t> state (VelnAudioProcessor& p)
     return { bytes, bytes + block.getSize() };
 }
 
-std::vector<uint8_t> chunkOf (const std::vector<float>& values)
-{
-    std::vector<uint8_t> bytes (values.size() * 4);
-    for (size_t i = 0; i < values.size(); ++i)
-    {
-        uint32_t bits;
-        std::memcpy (&bits, &values[i], 4);
-        for (size_t b = 0; b < 4; ++b)
-            bytes[i * 4 + b] = static_cast<uint8_t> (bits >> (8 * b));
-    }
-    return bytes;
-}
-
 float value (VelnAudioProcessor& p, int index)
 {
     return p.getParameters()[index]->getValue();
@@ -59,18 +46,8 @@ juce::AudioBuffer<float> render (VelnAudioProcessor& p, juce::MidiBuffer& midi, 
 {
     juce::AudioBuffer<float> buffer (outputs, numSamples);
     buffer.clear();
-    const juce::ScopedLock lock (p.getCallbackLock());
-    p.processBlock (buffer, midi);
+    processLocked (p, buffer, midi);
     return buffer;
-}
-
-bool allFinite (const juce::AudioBuffer<float>& b)
-{
-    for (int c = 0; c < b.getNumChannels(); ++c)
-        for (int i = 0; i < b.getNumSamples(); ++i)
-            if (!std::isfinite (b.getSample (c, i)))
-                return false;
-    return true;
 }
 }  // namespace
 
@@ -96,7 +73,7 @@ TEST (VelnAudioProcessor, TheDefaultStateIsSixtyBytesOfTheDefaultsInOrder)
     VelnAudioProcessor p;
     const auto bytes = state (p);
     ASSERT_EQ (bytes.size(), 60u);
-    EXPECT_EQ (bytes, chunkOf ({ parameterDefaults, parameterDefaults + 15 }));
+    EXPECT_EQ (bytes, chunkOf (defaultParameterValues()));
     const uint8_t start[] = { 0x33, 0x33, 0x33, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0 };
     EXPECT_TRUE (std::equal (std::begin (start), std::end (start), bytes.begin()));
 }
@@ -314,10 +291,7 @@ TEST (VelnAudioProcessor, AnEmptyBlockRendersNothingAndTheNextBlockPlays)
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
     juce::AudioBuffer<float> empty (2, 0);
-    {
-        const juce::ScopedLock lock (p.getCallbackLock());
-        p.processBlock (empty, midi);
-    }
+    processLocked (p, empty, midi);
     midi.clear();
     midi.addEvent (juce::MidiMessage::noteOn (1, 64, 1.0f), 0);
     const auto out = render (p, midi, 512);
