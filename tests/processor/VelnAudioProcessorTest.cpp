@@ -284,7 +284,7 @@ TEST (VelnAudioProcessor, UnusableSampleRatesAreIgnoredAndAReportedRateChangeIsA
     EXPECT_TRUE (allFinite (out));
 }
 
-TEST (VelnAudioProcessor, AnEmptyBlockRendersNothingAndTheNextBlockPlays)
+TEST (VelnAudioProcessor, AnEmptyBlockRendersNothingAndItsNotePlaysFromTheNextBlocksFirstFrame)
 {
     VelnAudioProcessor p;
     prepare (p, 44100.0, 512);
@@ -292,9 +292,26 @@ TEST (VelnAudioProcessor, AnEmptyBlockRendersNothingAndTheNextBlockPlays)
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
     juce::AudioBuffer<float> empty (2, 0);
     processLocked (p, empty, midi);
+    EXPECT_EQ (p.getChannel().getVoiceForNote (60), nullptr) << "no frame to play it at yet";
+
     midi.clear();
     midi.addEvent (juce::MidiMessage::noteOn (1, 64, 1.0f), 0);
     const auto out = render (p, midi, 512);
     EXPECT_TRUE (allFinite (out));
     EXPECT_GT (out.getMagnitude (0, 0, 512), 0.0f);
+    const auto* kept = p.getChannel().getVoiceForNote (60);
+    ASSERT_NE (kept, nullptr) << "the empty block's note was lost";
+    EXPECT_TRUE (kept->isHeld());
+    EXPECT_NE (p.getChannel().getVoiceForNote (64), nullptr);
+
+    // Exactly as if both notes had come at the first frame of that block, the empty block's first.
+    VelnAudioProcessor reference;
+    prepare (reference, 44100.0, 512);
+    juce::MidiBuffer both;
+    both.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+    both.addEvent (juce::MidiMessage::noteOn (1, 64, 1.0f), 0);
+    const auto expected = render (reference, both, 512);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (out.getSample (c, i), expected.getSample (c, i)) << "channel " << c << ", frame " << i;
 }
