@@ -2,6 +2,7 @@
 
 #include "InstrumentChannel.h"
 #include "TestChannel.h"
+#include "TestParameters.h"
 #include "TestSignals.h"
 
 #include <initializer_list>
@@ -24,18 +25,12 @@ struct Instrument
             channel->setParameterImmediate (v.first, v.second);
     }
 
-    /** A clean test tone: one sine-like table, no wobble, noise, grain or chorus, filter wide open. */
+    /** A clean test tone: the pure sine at full "Main Volume". */
     void setPlainTone()
     {
-        set ({ { InstrumentParameter::waveA, 0.0f },
-               { InstrumentParameter::waveB, 0.0f },
-               { InstrumentParameter::waveMorph, 1.0f },
-               { InstrumentParameter::wobble, 0.0f },
-               { InstrumentParameter::noise, 0.0f },
-               { InstrumentParameter::grain, 0.0f },
-               { InstrumentParameter::chorus, 0.0f },
-               { InstrumentParameter::highcutFrequency, 1.0f },
-               { InstrumentParameter::mainVolume, 1.0f } });
+        for (const auto& v : pureSineSettings())
+            channel->setParameterImmediate (v.first, v.second);
+        channel->setParameterImmediate (InstrumentParameter::mainVolume, 1.0f);
     }
 
     /** Renders `frames` stereo frames in blocks of `blockSize`; events queued before go in the first block. */

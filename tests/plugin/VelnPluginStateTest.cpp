@@ -1,6 +1,7 @@
 #include "VelnPlugin.h"
 
 #include "StateChunk.h"
+#include "TestParameters.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,6 +2,7 @@
 #include "ParameterTable.h"
 #include "ProcessorTestSupport.h"
 #include "StateChunk.h"
+#include "TestParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "PluginSession.h"
 
 #include "ParameterTable.h"
+#include "TestParameters.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 #ifndef VELN_PLUGIN_PATH
 #error "VELN_PLUGIN_PATH must name the built Veln.so"
 #endif
-
-namespace P = InstrumentParameter;
 
 const char* PluginSession::modulePath() noexcept
 {
@@ -109,7 +108,7 @@ size_t PluginSession::silentFrom (size_t from) const
     return i;
 }
 
-void PluginSession::setAndSettle (std::initializer_list<std::pair<int32_t, float>> values)
+void PluginSession::setAndSettle (const std::vector<std::pair<int, float>>& values)
 {
     for (const auto& v : values)
         vst.setParameter (v.first, v.second);
@@ -119,18 +118,12 @@ void PluginSession::setAndSettle (std::initializer_list<std::pair<int32_t, float
 
 void PluginSession::selectPureSine()
 {
-    setAndSettle ({ { P::waveMorph, 1.0f },
-                    { P::waveA, 0.0f },
-                    { P::wobble, 0.0f },
-                    { P::noise, 0.0f },
-                    { P::grain, 0.0f },
-                    { P::chorus, 0.0f },
-                    { P::highcutFrequency, 1.0f } });
+    setAndSettle (pureSineSettings());
 }
 
 void PluginSession::selectPureSineWithLongestRelease()
 {
-    vst.setParameter (P::release, 1.0f);
+    vst.setParameter (InstrumentParameter::release, 1.0f);
     selectPureSine();
 }
 

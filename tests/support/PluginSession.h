@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -82,7 +81,7 @@ public:
     std::vector<VstHost::CallbackRecord> automation() const;
 
 private:
-    void setAndSettle (std::initializer_list<std::pair<int32_t, float>> values);
+    void setAndSettle (const std::vector<std::pair<int, float>>& values);
     void appendBlock (int32_t frames, const std::vector<VstHost::MidiMessage>& midi);
     StereoRender since (size_t from) const;
 

@@ -1,7 +1,5 @@
 #include "StateChunk.h"
 
-#include "ParameterTable.h"
-
 #include <cstring>
 
 std::vector<uint8_t> chunkOf (const std::vector<float>& values)
@@ -15,9 +13,4 @@ std::vector<uint8_t> chunkOf (const std::vector<float>& values)
             bytes[i * 4 + b] = static_cast<uint8_t> (bits >> (8 * b));
     }
     return bytes;
-}
-
-std::vector<float> defaultParameterValues()
-{
-    return { parameterDefaults, parameterDefaults + parameterCount };
 }

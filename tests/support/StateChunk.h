@@ -5,6 +5,3 @@
 
 /** The floats as the little-endian byte chunk the instrument saves its state in. */
 std::vector<uint8_t> chunkOf (const std::vector<float>& values);
-
-/** The instrument's parameter defaults in parameter order, from the engine's parameter table. */
-std::vector<float> defaultParameterValues();
