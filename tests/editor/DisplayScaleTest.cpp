@@ -139,8 +139,8 @@ TEST_F (ImageHelpers, theOpacityIsSetEvenForANullImage)
 // Registered a second time to run without any X server (tests/CMakeLists.txt); under Xvfb it skips.
 TEST (ImageHelpersWithoutDisplay, theScaleIsOneWhenThereIsNoDisplay)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
-        GTEST_SKIP() << "an X display is present";
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}) != "none")
+        GTEST_SKIP() << "runs only with DISPLAY=none";
     EXPECT_EQ (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr);
     EXPECT_EQ (getDisplayScale(), 1.0f);
     EXPECT_EQ (loadImageByName ("pencil").getWidth(), 300);
