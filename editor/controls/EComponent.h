@@ -82,8 +82,9 @@ protected:
 
     // ---- Discrete controls ----
 
-    /** The item under a position in the control's coordinates, or -1 for none. By default the whole
-        control is item 0 when the position, truncated toward zero, lies inside its bounds. */
+    /** The item under the event's (float) position in the control's coordinates, or -1 for none.
+        By default the whole control is item 0 when the position, truncated toward zero, lies
+        inside its bounds. */
     virtual int getItemAt (juce::Point<float> position) const;
     /** The value that a press and release on one item sets, or nothing when the click changes
         nothing (for example on the item already selected). By default nothing. */

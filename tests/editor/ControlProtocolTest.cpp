@@ -35,6 +35,23 @@ struct Pad
     TestPad control;
     SyntheticMouse mouse{ control };
 };
+
+// Three items of 30 pixels each, for parameter 2.
+struct Chooser
+{
+    explicit Chooser (float start)
+    {
+        owner.parameterValues[2] = start;
+        control.setup (&owner, 2);
+        control.setSize (90, 20);
+        repaints.count = 0;
+    }
+
+    RecordingCallback owner;
+    TestChooser control{ 3 };
+    RepaintCounter& repaints = RepaintCounter::attachTo (control);
+    SyntheticMouse mouse{ control };
+};
 }  // namespace
 
 TEST (ControlBase, aNewControlServesNoParameterAndHoldsZeroUntilItsSetup)
@@ -253,26 +270,21 @@ TEST (TwoAxisInput, aDoubleClickResetsBothAxesAndReportsThemWithoutAGesture)
 
 TEST (DiscreteInput, aClickOnAnotherItemReportsOneWholeGestureAtTheRelease)
 {
-    RecordingCallback owner;
-    owner.parameterValues[1] = 0.0f;
-    TestChooser chooser (3);
-    chooser.setup (&owner, 1);
-    chooser.setSize (90, 20);
-    auto& repaints = RepaintCounter::attachTo (chooser);
-    SyntheticMouse mouse (chooser);
+    Chooser chooser (0.0f);
+    const EComponent* self = &chooser.control;
 
-    mouse.press ({ 75.0f, 10.0f });
-    EXPECT_EQ (chooser.getPressedItem(), 2);
-    EXPECT_EQ (repaints.count, 1);
-    EXPECT_TRUE (owner.calls.empty());
+    chooser.mouse.press ({ 75.0f, 10.0f });
+    EXPECT_EQ (chooser.control.getPressedItem(), 2);
+    EXPECT_EQ (chooser.repaints.count, 1);
+    EXPECT_TRUE (chooser.owner.calls.empty());
 
-    mouse.drag ({ 78.0f, 12.0f });
-    EXPECT_TRUE (owner.calls.empty());
-    mouse.release ({ 78.0f, 12.0f });
-    EXPECT_EQ (owner.calls, (Calls{ beginCall (&chooser, 1), valueCall (&chooser, 1, 1.0f), endCall (&chooser, 1) }));
-    EXPECT_EQ (chooser.getValue(), 1.0f);
-    EXPECT_EQ (chooser.getPressedItem(), -1);
-    EXPECT_EQ (repaints.count, 2);
+    chooser.mouse.drag ({ 78.0f, 12.0f });
+    EXPECT_TRUE (chooser.owner.calls.empty());
+    chooser.mouse.release ({ 78.0f, 12.0f });
+    EXPECT_EQ (chooser.owner.calls, (Calls{ beginCall (self, 2), valueCall (self, 2, 1.0f), endCall (self, 2) }));
+    EXPECT_EQ (chooser.control.getValue(), 1.0f);
+    EXPECT_EQ (chooser.control.getPressedItem(), -1);
+    EXPECT_EQ (chooser.repaints.count, 2);
 }
 
 TEST (DiscreteInput, releasesThatCompleteNoChangeReportNothingButClearThePress)
@@ -288,19 +300,13 @@ TEST (DiscreteInput, releasesThatCompleteNoChangeReportNothingButClearThePress)
          { Case{ "on the selected item", 45.0f, 45.0f, 2 }, Case{ "released on another item", 5.0f, 45.0f, 2 },
            Case{ "released outside", 5.0f, 95.0f, 2 }, Case{ "pressed outside", -3.0f, 5.0f, 0 } })
     {
-        RecordingCallback owner;
-        owner.parameterValues[2] = 0.5f;
-        TestChooser chooser (3);
-        chooser.setup (&owner, 2);
-        chooser.setSize (90, 20);
-        auto& repaints = RepaintCounter::attachTo (chooser);
-        SyntheticMouse mouse (chooser);
-        mouse.press ({ c.pressX, 10.0f });
-        mouse.release ({ c.releaseX, 10.0f });
-        EXPECT_TRUE (owner.calls.empty()) << c.what;
-        EXPECT_EQ (chooser.getValue(), 0.5f) << c.what;
-        EXPECT_EQ (chooser.getPressedItem(), -1) << c.what;
-        EXPECT_EQ (repaints.count, c.repaints) << c.what;
+        Chooser chooser (0.5f);
+        chooser.mouse.press ({ c.pressX, 10.0f });
+        chooser.mouse.release ({ c.releaseX, 10.0f });
+        EXPECT_TRUE (chooser.owner.calls.empty()) << c.what;
+        EXPECT_EQ (chooser.control.getValue(), 0.5f) << c.what;
+        EXPECT_EQ (chooser.control.getPressedItem(), -1) << c.what;
+        EXPECT_EQ (chooser.repaints.count, c.repaints) << c.what;
     }
 }
 
