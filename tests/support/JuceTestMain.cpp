@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-// One JUCE initialiser for the whole run, as the processor needs; set up before any count is taken.
+// One JUCE initialiser for the whole run, set up before any test (and before any count the
+// real-time probe takes): the processor's parameters and messages need JUCE.
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
