@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 // One JUCE initialiser for the whole run, set up before any test (and before any count the
-// real-time probe takes): the processor's parameters and messages need JUCE.
+// real-time probe takes): the processor's parameters and messages need JUCE, and the editor's
+// tests draw on the private Xvfb display that the test command starts for their process.
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
