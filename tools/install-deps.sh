@@ -12,6 +12,7 @@ else
         juce-modules-source fst-dev
         googletest libgtest-dev libgmock-dev libbenchmark-dev
         xvfb xauth
+        libx11-dev libxtst-dev libpng-dev
         clang-14 libclang-rt-14-dev clang-format git
     )
 fi
