@@ -340,15 +340,23 @@ TEST (PresetBrowserUserCategory, deletingBeforeAtAndAfterTheLoadedRowKeepsTheLoa
     }
 }
 
-TEST (PresetBrowserUserCategory, userRowsShowARedDeleteCrossAndPressesLeftOfItLoad)
+// A user category holding "A" and "B" ("B" loaded, as just saved), the browser shown on it.
+struct UserBrowser : ::testing::Test
 {
-    BrowserRig rig (true);
-    rig.finishSetup();
-    rig.browser.savePreset ("A");
-    rig.browser.savePreset ("B");
-    rig.pressName();
+    BrowserRig rig{ true };
+    UserBrowser()
+    {
+        rig.finishSetup();
+        rig.browser.savePreset ("A");
+        rig.browser.savePreset ("B");
+        rig.pressName();
+    }
+};
+
+TEST_F (UserBrowser, userRowsShowARedDeleteCrossAndPressesLeftOfItLoad)
+{
     const auto image = renderOverBackground (rig.editor);
-    // The cross's centre in the last 30 px of row 1 (not selected), and none on "SOFT".
+    // The cross's centre in the last 30 px of row 1 (red over the selected row's white); none on "SOFT".
     const auto centre = pixel (image, 460 + 240 - 15, 30 + 30 + 15);
     EXPECT_GT (centre.getRed(), 150);
     EXPECT_LT (centre.getGreen(), 40);
@@ -365,13 +373,8 @@ TEST (PresetBrowserUserCategory, userRowsShowARedDeleteCrossAndPressesLeftOfItLo
         EXPECT_LT (pixel (soft, 685, 30 + row * 30 + 15).getRed(), 100) << row;
 }
 
-TEST (PresetBrowserUserCategory, afterTheLoadedPresetIsDeletedTheArrowsStepFromWhereItStood)
+TEST_F (UserBrowser, afterTheLoadedPresetIsDeletedTheArrowsStepFromWhereItStood)
 {
-    BrowserRig rig (true);
-    rig.finishSetup();
-    rig.browser.savePreset ("A");
-    rig.browser.savePreset ("B");
-    rig.pressName();
     rig.pressPresetRow (1, 220);  // "B", the loaded one
     ASSERT_EQ (rig.browser.getLoadedPreset(), -1);
     // ">" goes to the user category's first row, "<" to the last of the category before.
