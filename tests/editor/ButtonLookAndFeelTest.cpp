@@ -1,7 +1,8 @@
 #include "ButtonLookAndFeel.h"
 #include "DisplayScale.h"
 #include "DisplayScaleFixture.h"
-#include "EmbeddedResources.h"
+#include "ImageProbes.h"
+#include "SharedTextStyleScope.h"
 #include "Snapshot.h"
 
 #include <vector>
@@ -12,8 +13,7 @@ using ButtonLook = DisplayScaleTest;
 
 juce::Font demiBold()
 {
-    return juce::Font (juce::Typeface::createSystemTypefaceFor (EmbeddedResources::AvenirNextDemiBold_ttf,
-                                                                EmbeddedResources::AvenirNextDemiBold_ttfSize));
+    return embeddedFont ("AvenirNextDemiBold_ttf");
 }
 
 // A button as the preset strip sets one up, with its own look-and-feel.
@@ -55,17 +55,6 @@ int largestChannelDifference (const juce::Image& a, const juce::Image& b)
                                 std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
         }
     return worst;
-}
-
-// The bounding box of the pixels that are not transparent.
-juce::Rectangle<int> paintedArea (const juce::Image& image)
-{
-    juce::RectangleList<int> painted;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (image.getPixelAt (x, y).getAlpha() != 0)
-                painted.addWithoutMerging ({ x, y, 1, 1 });
-    return painted.getBounds();
 }
 
 bool hasReddishPixel (const juce::Image& image)
@@ -235,11 +224,7 @@ TEST_F (ButtonLook, aDisabledTextButtonDrawsItsTextAtHalfAlpha)
         LookedButton b ("ESCAPE", 90, 25);
         b.button.setColour (juce::TextButton::textColourOffId, juce::Colours::black);
         b.button.setEnabled (enabled);
-        const auto image = render (b.button, 1.0f);
-        int strongest = 0;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                strongest = std::max (strongest, static_cast<int> (image.getPixelAt (x, y).getAlpha()));
+        const int strongest = maximumAlpha (render (b.button, 1.0f));
         EXPECT_NEAR (strongest, enabled ? 255 : 128, 2) << enabled;
     }
 }
