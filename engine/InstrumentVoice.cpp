@@ -102,10 +102,10 @@ void InstrumentVoice::startVoice() noexcept
     const float tr = releaseValue * releaseValue * 6.0f;
 
     if (parameter (InstrumentParameter::attackVelMod) > 0.5f)
-        envelopeTimes[0] = std::pow (1.0f - velocity, 3.0f) * ta + 0.0001f;
+        envelopeTimes[EnvelopeTime::attack] = std::pow (1.0f - velocity, 3.0f) * ta + 0.0001f;
     else
-        envelopeTimes[0] = ta + 0.0001f;
-    envelopeTimes[3] = tr + 0.001f;
+        envelopeTimes[EnvelopeTime::attack] = ta + 0.0001f;
+    envelopeTimes[EnvelopeTime::release] = tr + 0.001f;
 
     envelope.prepare (envelopeTimes.data(), static_cast<float> (instrument->getSampleRate()));
     envelope.trigger();

@@ -11,29 +11,6 @@
 
 class InstrumentChannel;
 
-/** Parameter indexes of the instrument's table, as the voices and the channel read them. */
-namespace InstrumentParameter
-{
-enum : int
-{
-    mainVolume = 0,
-    waveA = 1,
-    waveB = 2,
-    waveMorph = 3,
-    wobble = 4,
-    noise = 5,
-    grain = 6,
-    highcutFrequency = 7,
-    highcutResonance = 8,
-    attack = 9,
-    release = 10,
-    chorus = 11,
-    attackVelMod = 12,
-    highCutVelMod = 13,
-    volumeVelMod = 14
-};
-}  // namespace InstrumentParameter
-
 /**
     One note of the instrument: two wavetable oscillators wobbled against each other, a morph
     between them, a crossfade to noise, the envelope, a resonant low-pass that follows pitch,
@@ -109,7 +86,7 @@ private:
     const float* bBank;
     const float* aBank;
     const float* grainSamples;
-    std::array<float, 4> envelopeTimes{};
+    std::array<float, EnvelopeTime::count> envelopeTimes{};
     Envelope envelope;
     float velocitySquared = 0.0f;
 };

@@ -2,7 +2,16 @@
 
 #include "InstrumentVoice.h"
 
+#include <cstring>
+#include <new>
 #include <utility>
+
+VoiceLanes::Storage::Storage() : bytes (std::make_unique<unsigned char[]> (sizeof (VoiceLanes) + alignof (VoiceLanes)))
+{
+    void* place = bytes.get();
+    size_t space = sizeof (VoiceLanes) + alignof (VoiceLanes);
+    lanes = new (std::align (alignof (VoiceLanes), sizeof (VoiceLanes), place, space)) VoiceLanes();
+}
 
 void VoiceLanes::swap (int a, int b) noexcept
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class InstrumentVoice;
 
@@ -88,6 +89,20 @@ struct VoiceLanes
 
     /** Exchanges the state of two lanes and tells both voices their new lanes. */
     void swap (int a, int b) noexcept;
+
+    /** A zeroed VoiceLanes, aligned for the vector loads, in storage from plain new: aligned new
+        would leave small split-off fragments with the allocator on every channel built. */
+    class Storage
+    {
+    public:
+        Storage();
+        VoiceLanes& operator*() const noexcept { return *lanes; }
+        VoiceLanes* operator->() const noexcept { return lanes; }
+
+    private:
+        std::unique_ptr<unsigned char[]> bytes;
+        VoiceLanes* lanes;
+    };
 
     /** Turns a lane's two windows round so that their last written position becomes `index`:
         every value keeps its age, so the sums and everything that follows stay the same. The

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs one command on a private Xvfb display and stops the server afterwards, so tests that open
-# windows never depend on the caller's DISPLAY. Xvfb picks a free display number itself
-# (-displayfd), which keeps parallel test runs from racing for one.
+# windows never depend on the caller's DISPLAY. The display number is drawn at random from 100 up
+# and retried while taken, which keeps parallel test runs from racing for one; low numbers stay free
+# because JUCE connects to ":0.0" when DISPLAY is unset, and tests meant to run without any X server
+# must not find one of ours there.
 set -uo pipefail
 
 if ! command -v Xvfb > /dev/null; then
@@ -13,14 +15,23 @@ fifo_dir=$(mktemp -d)
 trap 'rm -rf "$fifo_dir"' EXIT
 mkfifo "$fifo_dir/display"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$fifo_dir/display" 2> "$fifo_dir/xvfb.log" &
-xvfb_pid=$!
-
 display=""
-if ! read -r -t 20 display < "$fifo_dir/display" || [ -z "$display" ]; then
+for attempt in $(seq 20); do
+    # -displayfd writes the number once the server accepts clients, or closes when it gives up.
+    Xvfb ":$((100 + RANDOM % 29900))" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        3> "$fifo_dir/display" 2> "$fifo_dir/xvfb.log" &
+    xvfb_pid=$!
+    if read -r -t 20 display < "$fifo_dir/display" && [ -n "$display" ]; then
+        break
+    fi
+    display=""
+    kill "$xvfb_pid" 2> /dev/null
+    wait "$xvfb_pid" 2> /dev/null
+done
+
+if [ -z "$display" ]; then
     echo "with-xvfb.sh: Xvfb did not start" >&2
     cat "$fifo_dir/xvfb.log" >&2
-    kill "$xvfb_pid" 2> /dev/null
     exit 1
 fi
 

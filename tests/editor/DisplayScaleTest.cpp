@@ -1,5 +1,6 @@
 #include "DisplayScale.h"
 #include "DisplayScaleFixture.h"
+#include "ImageProbes.h"
 
 namespace
 {
@@ -10,22 +11,6 @@ juce::Image solidImage (int w, int h)
     juce::Image image (juce::Image::ARGB, w, h, true);
     image.clear (image.getBounds(), juce::Colours::black);
     return image;
-}
-
-// The bounding box of the pixels that are not transparent.
-juce::Rectangle<int> paintedArea (const juce::Image& canvas)
-{
-    int left = canvas.getWidth(), top = canvas.getHeight(), right = -1, bottom = -1;
-    for (int y = 0; y < canvas.getHeight(); ++y)
-        for (int x = 0; x < canvas.getWidth(); ++x)
-            if (canvas.getPixelAt (x, y).getAlpha() != 0)
-            {
-                left = std::min (left, x);
-                top = std::min (top, y);
-                right = std::max (right, x);
-                bottom = std::max (bottom, y);
-            }
-    return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
 }
 }  // namespace
 
@@ -139,8 +124,8 @@ TEST_F (ImageHelpers, theOpacityIsSetEvenForANullImage)
 // Registered a second time to run without any X server (tests/CMakeLists.txt); under Xvfb it skips.
 TEST (ImageHelpersWithoutDisplay, theScaleIsOneWhenThereIsNoDisplay)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
-        GTEST_SKIP() << "an X display is present";
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}) != "none")
+        GTEST_SKIP() << "runs only with DISPLAY=none";
     EXPECT_EQ (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr);
     EXPECT_EQ (getDisplayScale(), 1.0f);
     EXPECT_EQ (loadImageByName ("pencil").getWidth(), 300);
