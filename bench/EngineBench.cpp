@@ -39,12 +39,11 @@ float renderBlock (InstrumentChannel& channel)
     for (int p = 0; p < channel.getNumParameters(); ++p)
         channel.setParameterRamped (p, channel.getParameterTarget (p), blockSize / sampleRate);
     channel.beginBlock (0);
+    float left[blockSize];
+    float right[blockSize];
+    channel.renderFrames (0, blockSize, left, right);
     for (int i = 0; i < blockSize; ++i)
-    {
-        float frame[2] = { 0.0f, 0.0f };
-        channel.renderFrame (i, frame);
-        sum += frame[0] + frame[1];
-    }
+        sum += left[i] + right[i];
     return sum;
 }
 

@@ -1,16 +1,20 @@
 // veln-engine-profile: a fixed engine workload for instruction counts, which repeat where times
 // on a shared machine do not. Under callgrind, only renderMeasured is counted:
 //
-//   valgrind --tool=callgrind --toggle-collect=renderMeasured veln-engine-profile VOICES [BLOCKS]
+//   valgrind --tool=callgrind '--toggle-collect=renderMeasured*' veln-engine-profile VOICES [BLOCKS [WAY]]
 //
+// WAY is how the voices are rendered: avx2, sse2 or each (one voice after the other); the fastest
+// this processor has by default.
 // VOICES notes (1 to 32) are held past their attacks, then BLOCKS blocks of 512 frames at 44.1 kHz
-// are rendered the way the processor renders them (every parameter set to glide over the block).
+// are rendered the way the processor renders them (every parameter set to glide over the block,
+// the block's frames rendered together).
 // Instructions per voice-sample = callgrind's total / (BLOCKS x 512 x VOICES).
 #include "InstrumentChannel.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -25,12 +29,11 @@ float renderBlock (InstrumentChannel& channel)
     for (int p = 0; p < channel.getNumParameters(); ++p)
         channel.setParameterRamped (p, channel.getParameterTarget (p), blockSize / sampleRate);
     channel.beginBlock (0);
+    float left[blockSize];
+    float right[blockSize];
+    channel.renderFrames (0, blockSize, left, right);
     for (int i = 0; i < blockSize; ++i)
-    {
-        float frame[2] = { 0.0f, 0.0f };
-        channel.renderFrame (i, frame);
-        sum += frame[0] + frame[1];
-    }
+        sum += left[i] + right[i];
     return sum;
 }
 }  // namespace
@@ -50,13 +53,25 @@ int main (int argc, char** argv)
 {
     const int voices = argc > 1 ? std::atoi (argv[1]) : 32;
     const int blocks = argc > 2 ? std::atoi (argv[2]) : 40;
+    const std::string way = argc > 3 ? argv[3] : "";
     if (voices < 1 || voices > InstrumentChannel::voiceCount || blocks < 1)
     {
-        std::fprintf (stderr, "usage: veln-engine-profile VOICES (1-32) [BLOCKS]\n");
+        std::fprintf (stderr, "usage: veln-engine-profile VOICES (1-32) [BLOCKS [avx2|sse2|each]]\n");
         return 2;
     }
 
     auto channel = std::make_unique<InstrumentChannel> (&noLock, nullptr, static_cast<float> (sampleRate));
+    if (way == "avx2" || way == "sse2" || way == "each")
+    {
+        const VoiceRendering rendering = way == "avx2"   ? VoiceRendering::lanesAvx2
+                                         : way == "sse2" ? VoiceRendering::lanesSse2
+                                                         : VoiceRendering::eachVoice;
+        if (!channel->setVoiceRendering (rendering))
+        {
+            std::fprintf (stderr, "this processor cannot render the voices with %s\n", way.c_str());
+            return 2;
+        }
+    }
     for (int i = 0; i < voices; ++i)
         channel->noteOn (0, 36 + (i * 7) % 60, 0.5f + 0.015f * static_cast<float> (i), i, false);
     for (int b = 0; b < 20; ++b)

@@ -76,16 +76,18 @@ public:
     template <class P = LaneMath::Pack<1>>
     [[gnu::always_inline]] static typename P::D wrapNear (typename P::D p) noexcept
     {
+        // Each choice tests one comparison, which vector units select on directly.
         using D = typename P::D;
         constexpr double size = static_cast<double> (length);
-        const auto near = p >= size && p < loopLimit;
-        const D q = near ? p : P::splat (size);  // keeps the conversion below in range
+        const D belowLimit = p < loopLimit ? p : P::splat (size);
+        const D q = p >= size ? belowLimit : P::splat (size);  // keeps the conversion below in range
         const D r = q - size * P::toDouble (P::truncate (q * (1.0 / size)));
         const D up = r + size;
         const D raised = r < 0.0 ? up : r;
         const D down = raised - size;
         const D lowered = raised >= size ? down : raised;
-        return near ? lowered : p;
+        const D nearOrFar = p < loopLimit ? lowered : p;
+        return p >= size ? nearOrFar : p;
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "EmbeddedResources.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -199,6 +200,79 @@ void InstrumentChannel::gatherActiveLanes() noexcept
     gathered = true;
 }
 
+int InstrumentChannel::stepEnvelopes (int frames) noexcept
+{
+    VoiceLanes& v = *lanes;
+    int limit = frames;
+    for (int i = 0; i < activeCount; ++i)
+    {
+        InstrumentVoice* const voice = activeVoices[static_cast<size_t> (i)];
+        const int lane = voice->getLane();
+        envelopeBefore[static_cast<size_t> (i)] = voice->getEnvelope();
+        for (int n = 0; n < limit; ++n)
+        {
+            v.envelope[n][lane] = voice->stepEnvelope();
+            if (voice->hasFinished() && n + 1 < limit)
+            {
+                // This voice ends earlier than the frames so far: the voices stepped before it go
+                // back and step only as far.
+                limit = n + 1;
+                for (int j = 0; j < i; ++j)
+                {
+                    InstrumentVoice* const earlier = activeVoices[static_cast<size_t> (j)];
+                    earlier->restoreEnvelope (envelopeBefore[static_cast<size_t> (j)]);
+                    for (int k = 0; k < limit; ++k)
+                        v.envelope[k][earlier->getLane()] = earlier->stepEnvelope();
+                }
+                break;
+            }
+        }
+    }
+    return limit;
+}
+
+void InstrumentChannel::drawNoise (int frames) noexcept
+{
+    VoiceLanes& v = *lanes;
+    for (int n = 0; n < frames; ++n)
+        for (int i = 0; i < activeCount; ++i)
+            v.noise[n][activeVoices[static_cast<size_t> (i)]->getLane()] = static_cast<int32_t> (noise.next() % 64000u);
+}
+
+void InstrumentChannel::renderLaneFrames (int frames) noexcept
+{
+    VoiceLanes& v = *lanes;
+    laneRenderer (v, activeCount, frames, frameRun.data(), bBank.data(), aBank.data(), grainSamples.get(),
+                  v.sharedWindowIndex);
+    for (int n = 0; n < frames; ++n)
+        v.sharedWindowIndex = VoiceSteps::nextWindowIndex (v.sharedWindowIndex);
+}
+
+void InstrumentChannel::addVoices (int n, float* frame) const noexcept
+{
+    const VoiceLanes& v = *lanes;
+    for (int i = 0; i < activeCount; ++i)
+    {
+        const int lane = activeVoices[static_cast<size_t> (i)]->getLane();
+        frame[0] += v.left[n][lane];
+        frame[1] += v.right[n][lane];
+    }
+}
+
+void InstrumentChannel::releaseFinishedVoices() noexcept
+{
+    for (int i = 0; i < activeCount; ++i)
+    {
+        InstrumentVoice* const voice = activeVoices[static_cast<size_t> (i)];
+        if (voice->hasFinished())
+            releaseFinishedVoice (voice);
+    }
+}
+
+// All voices step by step in their lanes, which the active ones fill from lane 0. What depends on
+// the voices' order keeps the active list's, newest first: the noise values are drawn and the
+// frames added in that order, and finished voices are freed in it.
+
 void InstrumentChannel::renderVoices (float* frame) noexcept
 {
     if (laneRenderer == nullptr)
@@ -206,42 +280,62 @@ void InstrumentChannel::renderVoices (float* frame) noexcept
         SynthBase::Channel::renderVoices (frame);
         return;
     }
-
-    // All voices step by step in their lanes, which the active ones fill from lane 0. What depends
-    // on the voices' order keeps the active list's, newest first: the noise values are drawn and
-    // the frames added in that order, and finished voices are freed in it.
     if (!gathered || gatheredAtChange != getVoicePool().getChangeCount())
         gatherActiveLanes();
-    const int count = activeCount;
-    if (count == 0)
+    if (activeCount == 0)
         return;
 
-    VoiceLanes& v = *lanes;
-    for (int i = 0; i < count; ++i)
-    {
-        InstrumentVoice* const voice = activeVoices[static_cast<size_t> (i)];
-        const int lane = voice->getLane();
-        v.envelope[lane] = voice->stepEnvelope();
-        v.noise[lane] = static_cast<int32_t> (noise.next() % 64000u);
-    }
-
-    const InstrumentFrame inputs = frameInputs();
-    v.sharedWindowIndex = VoiceSteps::nextWindowIndex (v.sharedWindowIndex);
-    laneRenderer (v, count, inputs, bBank.data() + tableLength * inputs.bTable,
-                  aBank.data() + tableLength * inputs.aTable, grainSamples.get(), v.sharedWindowIndex);
-
-    for (int i = 0; i < count; ++i)
-    {
-        InstrumentVoice* const voice = activeVoices[static_cast<size_t> (i)];
-        const int lane = voice->getLane();
-        frame[0] += v.left[lane];
-        frame[1] += v.right[lane];
-        if (voice->hasFinished())
-            releaseFinishedVoice (voice);
-    }
+    stepEnvelopes (1);
+    frameRun[0] = frameInputs();
+    drawNoise (1);
+    renderLaneFrames (1);
+    addVoices (0, frame);
+    releaseFinishedVoices();
 }
 
-void InstrumentChannel::postProcess (float* frame) noexcept
+void InstrumentChannel::renderRun (int count, float* left, float* right) noexcept
+{
+    if (laneRenderer == nullptr)
+    {
+        SynthBase::Channel::renderRun (count, left, right);
+        return;
+    }
+
+    for (int done = 0; done < count;)
+    {
+        if (!gathered || gatheredAtChange != getVoicePool().getChangeCount())
+            gatherActiveLanes();
+
+        // The envelopes first: they say how many frames go together before the voices change.
+        const int frames = stepEnvelopes (std::min (count - done, VoiceLanes::maxFrames));
+        for (int n = 0; n < frames; ++n)
+        {
+            if (done + n > 0)
+                advanceRamps();
+            frameRun[static_cast<size_t> (n)] = frameInputs();
+        }
+        if (activeCount > 0)
+        {
+            drawNoise (frames);
+            renderLaneFrames (frames);
+        }
+        for (int n = 0; n < frames; ++n)
+        {
+            float frame[2] = { 0.0f, 0.0f };
+            addVoices (n, frame);
+            finishFrame (frame);
+            left[done + n] = frame[0];
+            right[done + n] = frame[1];
+        }
+        releaseFinishedVoices();
+        done += frames;
+    }
+
+    float frame[2] = { 0.0f, 0.0f };
+    SynthBase::Channel::postProcess (frame);  // empties the list of changed parameters
+}
+
+void InstrumentChannel::finishFrame (float* frame) noexcept
 {
     const float vol = parameters().target (InstrumentParameter::mainVolume) * 0.5f;
     const float depth =
@@ -253,7 +347,11 @@ void InstrumentChannel::postProcess (float* frame) noexcept
     frame[1] = rightChorus.process (frame[1]);
     frame[0] = frame[0] * vol;
     frame[1] = frame[1] * vol;
+}
 
+void InstrumentChannel::postProcess (float* frame) noexcept
+{
+    finishFrame (frame);
     SynthBase::Channel::postProcess (frame);
 }
 

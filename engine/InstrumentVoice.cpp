@@ -140,21 +140,18 @@ bool InstrumentVoice::renderVoice (int, float* frame) noexcept
     VoiceLanes& v = lanes;
     const int l = lane;
 
-    v.envelope[l] = stepEnvelope();
-    VoiceSteps::lfo<1> (v, l);
-    VoiceSteps::sines (v, l);
-    if (VoiceSteps::advance<1> (v, l, in))
-        VoiceSteps::settle (v, l);
-    v.noise[l] = static_cast<int32_t> (instrument->nextNoise() % 64000u);
-    VoiceSteps::read (v, l, bBank + WavetableOscillator::tableSize * in.bTable,
+    v.envelope[0][l] = stepEnvelope();
+    VoiceSteps::lfo<1> (v, l, 1);
+    VoiceSteps::sines (v, 0, l);
+    VoiceSteps::advance<1> (v, l, 1, &in);
+    v.noise[0][l] = static_cast<int32_t> (instrument->nextNoise() % 64000u);
+    VoiceSteps::read (v, 0, l, bBank + WavetableOscillator::tableSize * in.bTable,
                       aBank + WavetableOscillator::tableSize * in.aTable, grainSamples);
-    VoiceSteps::shape<1> (v, l, in);
-    VoiceSteps::windows<1> (v, l, VoiceSteps::nextWindowIndex (v.windowIndex[l]));
-    VoiceSteps::cutoff<1> (v, l, in);
-    VoiceSteps::tangent (v, l);
-    VoiceSteps::filter<1> (v, l);
+    VoiceSteps::shape<1> (v, l, 1, &in, v.windowIndex[l]);
+    VoiceSteps::tangent (v, 0, l);
+    VoiceSteps::filter<1> (v, l, 1);
 
-    frame[0] = v.left[l];
-    frame[1] = v.right[l];
+    frame[0] = v.left[0][l];
+    frame[1] = v.right[0][l];
     return hasFinished();
 }

@@ -4,15 +4,16 @@
 #include <cstring>
 
 /**
-    The arithmetic of the engine's per-voice steps for one voice or four at once. A step written
-    once as a template over Pack<1> (plain doubles, floats and ints) or Pack<4> (GCC's vector types
-    of four) computes the same in every lane: +, -, *, / and the conversions are IEEE operations
-    per element, products and sums are never fused (-ffp-contract=off), and a choice is a selection
-    between values that are both computed, never a branch. The compiler maps Pack<4> onto whatever
-    vector unit the function is compiled for (two halves with SSE2, one register with AVX2).
+    The arithmetic of the engine's per-voice steps for one voice or several at once. A step written
+    once as a template over Pack<1> (plain doubles, floats and ints) or Pack<2> and Pack<4> (GCC's
+    vector types of two and four) computes the same in every lane: +, -, *, / and the conversions
+    are IEEE operations per element, products and sums are never fused (-ffp-contract=off), and a
+    choice is a selection between values that are both computed, never a branch. Pack<2> fills the
+    x86-64 baseline's (SSE2) registers with doubles, Pack<4> AVX2's; a pack wider than the registers
+    of the function it is compiled in would be taken apart lane by lane.
 */
-// Every function that takes or returns a pack of four is always inlined: no call ever passes one,
-// so the warning that such calls pass them differently with and without AVX does not apply.
+// Every function that takes or returns a pack is always inlined: no call ever passes one, so the
+// warning that such calls pass them differently with and without AVX does not apply.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -54,20 +55,21 @@ struct Pack<1>
     static I truncate (D x) noexcept { return static_cast<int32_t> (x); }
     static FMask toFloatMask (DMask m) noexcept { return m; }
     /** Whether the condition holds in every lane. */
-    static bool all (DMask m) noexcept { return m; }
+    static bool all (int m) noexcept { return m != 0; }
 };
 
-template <>
-struct Pack<4>
+/** Packs of W lanes in GCC's vector types. */
+template <int W, typename Doubles, typename Floats, typename Ints, typename DoubleMask>
+struct VectorPack
 {
-    static constexpr int width = 4;
+    static constexpr int width = W;
     using D = Doubles;
     using F = Floats;
     using I = Ints;
     using DMask = DoubleMask;
     using FMask = Ints;
 
-    // Lanes are read and written four at a time from element l of an aligned lane array.
+    // Lanes are read and written W at a time from element l of a lane array.
     template <typename T, typename Element>
     [[gnu::always_inline]] static T read (const Element* p) noexcept
     {
@@ -82,9 +84,17 @@ struct Pack<4>
     [[gnu::always_inline]] static void store (float* p, F x) noexcept { std::memcpy (p, &x, sizeof x); }
     [[gnu::always_inline]] static void store (int32_t* p, I x) noexcept { std::memcpy (p, &x, sizeof x); }
 
-    [[gnu::always_inline]] static D splat (double x) noexcept { return D{ x, x, x, x }; }
-    [[gnu::always_inline]] static F splat (float x) noexcept { return F{ x, x, x, x }; }
-    [[gnu::always_inline]] static I splat (int32_t x) noexcept { return I{ x, x, x, x }; }
+    template <typename T, typename Element>
+    [[gnu::always_inline]] static T fill (Element x) noexcept
+    {
+        T packed;
+        for (int j = 0; j < W; ++j)
+            packed[j] = x;
+        return packed;
+    }
+    [[gnu::always_inline]] static D splat (double x) noexcept { return fill<D> (x); }
+    [[gnu::always_inline]] static F splat (float x) noexcept { return fill<F> (x); }
+    [[gnu::always_inline]] static I splat (int32_t x) noexcept { return fill<I> (x); }
 
     [[gnu::always_inline]] static F toFloat (D x) noexcept { return __builtin_convertvector(x, F); }
     [[gnu::always_inline]] static F toFloat (I x) noexcept { return __builtin_convertvector(x, F); }
@@ -92,7 +102,26 @@ struct Pack<4>
     [[gnu::always_inline]] static D toDouble (I x) noexcept { return __builtin_convertvector(x, D); }
     [[gnu::always_inline]] static I truncate (D x) noexcept { return __builtin_convertvector(x, I); }
     [[gnu::always_inline]] static FMask toFloatMask (DMask m) noexcept { return __builtin_convertvector(m, FMask); }
-    [[gnu::always_inline]] static bool all (DMask m) noexcept { return (m[0] & m[1] & m[2] & m[3]) != 0; }
+    [[gnu::always_inline]] static bool all (DMask m) noexcept
+    {
+        int64_t every = -1;
+        for (int j = 0; j < W; ++j)
+            every &= m[j];
+        return every != 0;
+    }
+};
+
+/** Two lanes: the width of the x86-64 baseline's (SSE2) registers for doubles. */
+template <>
+struct Pack<2> : VectorPack<2, double __attribute__ ((vector_size (16))), float __attribute__ ((vector_size (8))),
+                            int32_t __attribute__ ((vector_size (8))), int64_t __attribute__ ((vector_size (16)))>
+{
+};
+
+/** Four lanes: the width of AVX2's registers for doubles. */
+template <>
+struct Pack<4> : VectorPack<4, Doubles, Floats, Ints, DoubleMask>
+{
 };
 }  // namespace LaneMath
 

@@ -7,9 +7,9 @@ class InstrumentVoice;
 
 /**
     The sample-to-sample state of a channel's voices side by side, one element ("lane") per voice in
-    each array, so that the channel can run each step of the signal path over all its voices as
-    plain loops that the compiler turns into vector arithmetic (several voices per instruction,
-    each voice's own order of operations and roundings unchanged).
+    each array, so that the channel can run each step of the signal path over all its voices in
+    vector arithmetic (several voices per instruction, each voice's own order of operations and
+    roundings unchanged), for up to maxFrames frames at a time.
 
     Every voice owns one lane for its lifetime, though not always the same one: the channel keeps its
     sounding voices in the lowest lanes and swaps lanes to do so, and a swap carries all of a
@@ -52,26 +52,35 @@ struct VoiceLanes
     alignas (64) float leftWindow[windowLength][size];
     alignas (64) float rightWindow[windowLength][size];
 
-    // ---- One sample's intermediate values, from one step of the channel's rendering to the next ----
-    alignas (64) float envelope[size];     // the envelope's level, squared in attack and release
-    alignas (64) int32_t noise[size];      // a noise value mod 64000, drawn in the order of the active list
-    alignas (64) float vibratoSine[size];  // sine arguments (radians) until the sines replace them
-    alignas (64) float levelSine[size];
-    alignas (64) float cutoffSine[size];
-    alignas (64) float levelWobble[size];  // am
-    alignas (64) double ahead[size];       // the grain position 90 seconds ahead, wrapped
-    alignas (64) float bSample[size];      // the tables' samples at and after the phases
-    alignas (64) float bNext[size];
-    alignas (64) float aSample[size];
-    alignas (64) float aNext[size];
-    alignas (64) float filterInput[size];
-    alignas (64) float leftGrain[size];  // the grain magnitudes at the position and 90 seconds ahead
-    alignas (64) float rightGrain[size];
-    alignas (64) float leftGain[size];
-    alignas (64) float rightGain[size];
-    alignas (64) double tangent[size];  // the tangent argument until the tangent replaces it
-    alignas (64) float left[size];      // the voice's stereo frame
-    alignas (64) float right[size];
+    // ---- The intermediate values of frames rendered together: [frame][lane] ----
+    static constexpr int maxFrames = 32;
+    template <typename T>
+    using PerFrame = T[maxFrames][size];
+    alignas (64) PerFrame<float> envelope;     // the envelope's level, squared in attack and release
+    alignas (64) PerFrame<int32_t> noise;      // a noise value mod 64000, drawn in the order of the active list
+    alignas (64) PerFrame<float> vibratoSine;  // sine arguments (radians) until the sines replace them
+    alignas (64) PerFrame<float> levelSine;
+    alignas (64) PerFrame<float> cutoffSine;
+    alignas (64) PerFrame<float> levelWobble;  // am
+    alignas (64) PerFrame<int32_t> bIndex;     // the oscillators' table positions, whole and fraction
+    alignas (64) PerFrame<float> bFraction;
+    alignas (64) PerFrame<int32_t> aIndex;
+    alignas (64) PerFrame<float> aFraction;
+    alignas (64) PerFrame<int32_t> grainIndex;  // the grain samples at the position and 90 seconds ahead
+    alignas (64) PerFrame<int32_t> aheadIndex;
+    alignas (64) PerFrame<float> bSample;  // the tables' samples at and after the positions
+    alignas (64) PerFrame<float> bNext;
+    alignas (64) PerFrame<float> aSample;
+    alignas (64) PerFrame<float> aNext;
+    alignas (64) PerFrame<float> leftGrain;  // the grain magnitudes
+    alignas (64) PerFrame<float> rightGrain;
+    alignas (64) PerFrame<float> filterInput;
+    alignas (64) PerFrame<float> leftGain;
+    alignas (64) PerFrame<float> rightGain;
+    alignas (64) PerFrame<float> floorDamping;  // the damping, in single precision
+    alignas (64) PerFrame<double> tangent;      // the tangent argument until the tangent replaces it
+    alignas (64) PerFrame<float> left;          // the voices' stereo frames
+    alignas (64) PerFrame<float> right;
 
     /** The window position that the lanes rendered together wrote last. */
     int32_t sharedWindowIndex = 0;

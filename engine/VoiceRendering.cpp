@@ -1,68 +1,65 @@
-// The steps on packs of four are instantiated here only, and always inlined (see LaneMath.h).
+// The steps on packs of lanes are instantiated here only, and always inlined (see LaneMath.h).
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 #include "VoiceRendering.h"
 
 #include "InstrumentVoice.h"
 
-#include <type_traits>
-
 namespace
 {
-using Four = std::integral_constant<int, 4>;
-using One = std::integral_constant<int, 1>;
+// The lanes four at a time, then the rest one by one. Written out rather than through a helper
+// taking a lambda: a lambda's body would be compiled for the baseline instruction set even inside
+// the AVX2 function, unless inlined.
+#define VELN_OVER_LANES(count, step, ...)          \
+    do                                             \
+    {                                              \
+        int l = 0;                                 \
+        for (; l + Width <= (count); l += Width)   \
+            VoiceSteps::step<Width> (__VA_ARGS__); \
+        for (; l < (count); ++l)                   \
+            VoiceSteps::step<1> (__VA_ARGS__);     \
+    } while (false)
 
-/** Runs step (lane, width) over lanes 0 .. count - 1: four at a time, then the rest one by one. */
-template <typename Step>
-[[gnu::always_inline]] inline void overLanes (int count, Step step) noexcept
-{
-    int l = 0;
-    for (; l + Four::value <= count; l += Four::value)
-        step (l, Four{});
-    for (; l < count; ++l)
-        step (l, One{});
-}
-
-// The body is compiled once per instruction set below, so that LaneMath's packs of four map onto
-// each one's vector registers.
-[[gnu::always_inline]] inline void renderLanes (VoiceLanes& v, int count, const InstrumentFrame& frameInputs,
-                                                const float* __restrict bTable, const float* __restrict aTable,
+// The body is compiled once per instruction set below, in packs of lanes as wide as its registers.
+template <int Width>
+[[gnu::always_inline]] inline void renderLanes (VoiceLanes& v, int count, int frames, const InstrumentFrame* in,
+                                                const float* bBank, const float* aBank,
                                                 const float* __restrict grainSamples, int32_t windowIndex) noexcept
 {
-    const InstrumentFrame in = frameInputs;
+    constexpr int tableSize = WavetableOscillator::tableSize;
 
-    overLanes (count, [&v] (int l, auto w) { VoiceSteps::lfo<decltype (w)::value> (v, l); });
-    for (int l = 0; l < count; ++l)
-        VoiceSteps::sines (v, l);
-
-    bool unsettled = false;
-    overLanes (count, [&] (int l, auto w) { unsettled |= VoiceSteps::advance<decltype (w)::value> (v, l, in); });
-    if (unsettled)
+    VELN_OVER_LANES (count, lfo, v, l, frames);
+    for (int n = 0; n < frames; ++n)
         for (int l = 0; l < count; ++l)
-            VoiceSteps::settle (v, l);
-
-    for (int l = 0; l < count; ++l)
-        VoiceSteps::read (v, l, bTable, aTable, grainSamples);
-    overLanes (count, [&] (int l, auto w) { VoiceSteps::shape<decltype (w)::value> (v, l, in); });
-    overLanes (count, [&] (int l, auto w) { VoiceSteps::windows<decltype (w)::value> (v, l, windowIndex); });
-    overLanes (count, [&] (int l, auto w) { VoiceSteps::cutoff<decltype (w)::value> (v, l, in); });
-    for (int l = 0; l < count; ++l)
-        VoiceSteps::tangent (v, l);
-    overLanes (count, [&v] (int l, auto w) { VoiceSteps::filter<decltype (w)::value> (v, l); });
+            VoiceSteps::sines (v, n, l);
+    VELN_OVER_LANES (count, advance, v, l, frames, in);
+    for (int n = 0; n < frames; ++n)
+    {
+        const float* bTable = bBank + tableSize * in[n].bTable;
+        const float* aTable = aBank + tableSize * in[n].aTable;
+        for (int l = 0; l < count; ++l)
+            VoiceSteps::read (v, n, l, bTable, aTable, grainSamples);
+    }
+    VELN_OVER_LANES (count, shape, v, l, frames, in, windowIndex);
+    for (int n = 0; n < frames; ++n)
+        for (int l = 0; l < count; ++l)
+            VoiceSteps::tangent (v, n, l);
+    VELN_OVER_LANES (count, filter, v, l, frames);
 }
+#undef VELN_OVER_LANES
 
-void renderLanesSse2 (VoiceLanes& v, int count, const InstrumentFrame& in, const float* bTable, const float* aTable,
-                      const float* grainSamples, int32_t windowIndex) noexcept
+void renderLanesSse2 (VoiceLanes& v, int count, int frames, const InstrumentFrame* in, const float* bBank,
+                      const float* aBank, const float* grainSamples, int32_t windowIndex) noexcept
 {
-    renderLanes (v, count, in, bTable, aTable, grainSamples, windowIndex);
+    renderLanes<2> (v, count, frames, in, bBank, aBank, grainSamples, windowIndex);
 }
 
 #if defined(__x86_64__)
-__attribute__ ((target ("avx2"))) void renderLanesAvx2 (VoiceLanes& v, int count, const InstrumentFrame& in,
-                                                        const float* bTable, const float* aTable,
+__attribute__ ((target ("avx2"))) void renderLanesAvx2 (VoiceLanes& v, int count, int frames, const InstrumentFrame* in,
+                                                        const float* bBank, const float* aBank,
                                                         const float* grainSamples, int32_t windowIndex) noexcept
 {
-    renderLanes (v, count, in, bTable, aTable, grainSamples, windowIndex);
+    renderLanes<4> (v, count, frames, in, bBank, aBank, grainSamples, windowIndex);
 }
 #endif
 }  // namespace

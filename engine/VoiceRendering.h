@@ -18,12 +18,14 @@ bool isAvailable (VoiceRendering rendering) noexcept;
 VoiceRendering fastestVoiceRendering() noexcept;
 
 /**
-    Runs VoiceSteps from lfo to filter over lanes 0 .. count - 1, each step over all lanes before the
-    next, once the lanes hold this sample's envelope levels and noise values. The tables are the
-    frame's "Wave B" and "Wave A" tables; all the lanes write their grain windows at windowIndex.
-    Null for eachVoice, which needs no lanes.
+    Runs VoiceSteps from lfo to filter over lanes 0 .. count - 1 and `frames` frames (up to
+    VoiceLanes::maxFrames), each step over all lanes and frames before the next, once the lanes hold
+    the frames' envelope levels and noise values. inputs holds each frame's parameters; the banks are
+    the six "Wave B" and six "Wave A" tables; windowIndex is the window position the lanes wrote
+    last. Null for eachVoice, which needs no lanes.
 */
-using LaneRenderer = void (*) (VoiceLanes& lanes, int count, const InstrumentFrame& inputs, const float* bTable,
-                               const float* aTable, const float* grainSamples, int32_t windowIndex) noexcept;
+using LaneRenderer = void (*) (VoiceLanes& lanes, int count, int frames, const InstrumentFrame* inputs,
+                               const float* bBank, const float* aBank, const float* grainSamples,
+                               int32_t windowIndex) noexcept;
 
 LaneRenderer laneRendererFor (VoiceRendering rendering) noexcept;

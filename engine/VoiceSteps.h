@@ -25,162 +25,160 @@ struct InstrumentFrame
 };
 
 /**
-    The voice's signal path for one sample, step by step, on one lane of VoiceLanes or, as
-    VoiceSteps::step<4>, on four neighbouring lanes at once (see LaneMath). A voice renders itself by
-    running the steps in order on its own lane; the channel runs each step over all its sounding
-    voices before the next, four lanes at a time where it can. Either way every lane sees the same
-    operations in the same order, so the samples are the same.
+    The voice's signal path, step by step, over `frames` frames (up to VoiceLanes::maxFrames) of one
+    lane or, as step<4>, of four neighbouring lanes at once (see LaneMath). Each step keeps the
+    voices' state in registers from frame to frame and leaves its results for the next step in the
+    lanes' per-frame arrays. A voice renders a frame by itself by running the steps in order on its
+    own lane; the channel runs each step over all its sounding voices and frames before the next.
+    Either way every lane sees the same operations in the same order, so the samples are the same.
 
-    sines, read, settle and tangent work one lane at a time: library calls, memory reads at
-    positions that differ from lane to lane, and the rare exact wraps of an oscillator phase or a
-    grain position far outside its range, which advance leaves to settle.
+    sines, read and tangent work one frame and lane at a time: library calls, and memory reads at
+    positions that differ from lane to lane. Where an oscillator phase or a grain position lands
+    far outside its range, advance wraps it exactly with a branch that is almost never taken.
 */
 namespace VoiceSteps
 {
-/** The LFO's phase one sample on, and the arguments (radians) of its three sines. */
+/** The LFO's phase, frame by frame, and the arguments (radians) of its three sines. */
 template <int W>
-[[gnu::always_inline]] inline void lfo (VoiceLanes& v, int l) noexcept
+[[gnu::always_inline]] inline void lfo (VoiceLanes& v, int l, int frames) noexcept
 {
     using P = LaneMath::Pack<W>;
-    const typename P::D phase = P::load (v.lfoPhase + l) + P::toDouble (P::load (v.lfoIncrement + l));
+    using D = typename P::D;
+    D phase = P::load (v.lfoPhase + l);
+    const D increment = P::toDouble (P::load (v.lfoIncrement + l));
+    for (int n = 0; n < frames; ++n)
+    {
+        phase = phase + increment;
+        P::store (v.vibratoSine[n] + l, P::toFloat (phase * 0.5));
+        P::store (v.levelSine[n] + l, P::toFloat (phase * static_cast<double> (0.2f)));
+        P::store (v.cutoffSine[n] + l, P::toFloat (phase * 0.74));
+    }
     P::store (v.lfoPhase + l, phase);
-    P::store (v.vibratoSine + l, P::toFloat (phase * 0.5));
-    P::store (v.levelSine + l, P::toFloat (phase * static_cast<double> (0.2f)));
-    P::store (v.cutoffSine + l, P::toFloat (phase * 0.74));
 }
 
-/** The three single-precision sines of lfo's arguments. */
-inline void sines (VoiceLanes& v, int l) noexcept
+/** The three single-precision sines of lfo's arguments for frame n of lane l. */
+inline void sines (VoiceLanes& v, int n, int l) noexcept
 {
-    v.vibratoSine[l] = std::sin (v.vibratoSine[l]);
-    v.levelSine[l] = std::sin (v.levelSine[l]);
-    v.cutoffSine[l] = std::sin (v.cutoffSine[l]);
+    v.vibratoSine[n][l] = std::sin (v.vibratoSine[n][l]);
+    v.levelSine[n][l] = std::sin (v.levelSine[n][l]);
+    v.cutoffSine[n][l] = std::sin (v.cutoffSine[n][l]);
 }
 
-/** The pitch f of this sample (Hz): two semitones of bend each way. */
-template <int W>
-[[gnu::always_inline]] inline typename LaneMath::Pack<W>::F pitch (const VoiceLanes& v, int l,
-                                                                   const InstrumentFrame& in) noexcept
+// Conditions are combined with & (masks of all ones or zeros per lane), never with &&, which on
+// vectors would compare every lane with 0 again.
+
+template <class P>
+[[gnu::always_inline]] inline auto isPhase (typename P::D phase) noexcept
 {
-    return in.pitchFactor * LaneMath::Pack<W>::load (v.noteFrequency + l);
+    return (phase >= 0.0) & (phase < static_cast<double> (WavetableOscillator::tableSize));
 }
 
 template <class P>
-[[gnu::always_inline]] inline typename P::DMask isPhase (typename P::D phase) noexcept
+[[gnu::always_inline]] inline auto isGrainPosition (typename P::D position) noexcept
 {
-    return phase >= 0.0 && phase < static_cast<double> (WavetableOscillator::tableSize);
+    return (position >= 0.0) & (position < static_cast<double> (GrainPlayer::length));
 }
 
-template <class P>
-[[gnu::always_inline]] inline typename P::DMask isGrainPosition (typename P::D position) noexcept
+/** The exact wraps for a lane whose phases or grain positions the arithmetic of advance did not
+    bring into range. Each subtraction is exact, so finishing from where advance stopped gives what
+    wrapping from the start would. */
+inline void settle (double& bPhase, double& aPhase, double& position, double& ahead, double rate) noexcept
 {
-    return position >= 0.0 && position < static_cast<double> (GrainPlayer::length);
+    using P = LaneMath::Pack<1>;
+    if (!isPhase<P> (bPhase))
+        bPhase = WavetableOscillator::wrap (bPhase);
+    if (!isPhase<P> (aPhase))
+        aPhase = WavetableOscillator::wrap (aPhase);
+    const bool moved = !isGrainPosition<P> (position);
+    if (moved)
+        position = GrainPlayer::wrap (position);
+    if (moved || !isGrainPosition<P> (ahead))
+        ahead = GrainPlayer::wrap (rate * 90.0 + position);
 }
 
 /**
-    Both oscillator phases and the grain position one sample on, the vibrato and the level wobble.
-    A phase that passes the table's end once is wrapped here, a grain position by wrapNear; true
-    when any of them (or the position 90 seconds ahead) needs settle.
+    Both oscillator phases and the grain position, frame by frame, with the vibrato and the level
+    wobble: the table positions (whole and fraction) and the grain positions (whole) of every frame.
+    A phase that passes the table's end once is wrapped by one subtraction, a grain position by
+    wrapNear; anything further out by settle.
 */
 template <int W>
-[[gnu::always_inline]] inline bool advance (VoiceLanes& v, int l, const InstrumentFrame& in) noexcept
+[[gnu::always_inline]] inline void advance (VoiceLanes& v, int l, int frames, const InstrumentFrame* in) noexcept
 {
     using P = LaneMath::Pack<W>;
     using D = typename P::D;
     using F = typename P::F;
     constexpr double tableSize = static_cast<double> (WavetableOscillator::tableSize);
 
-    const D fWide = P::toDouble (pitch<W> (v, l, in));
-    const F vib = P::toFloat (P::toDouble (P::load (v.vibratoSine + l)) * 0.006 * static_cast<double> (in.wobble));
-    P::store (v.levelWobble + l, P::load (v.levelSine + l) * 0.09f * in.wobble);
-
+    D bPhase = P::load (v.bPhase + l);
+    D aPhase = P::load (v.aPhase + l);
+    D position = P::load (v.grainPosition + l);
     const D increment = P::load (v.oscillatorIncrement + l);
-    const D b = P::load (v.bPhase + l) + P::toDouble (1.0f + vib) * fWide * increment;
-    const D a = P::load (v.aPhase + l) + P::toDouble (1.0f - vib) * fWide * increment;
-    const D bOnce = b - tableSize;
-    const D aOnce = a - tableSize;
-    const D bPhase = b >= tableSize ? bOnce : b;
-    const D aPhase = a >= tableSize ? aOnce : a;
+    const D step = P::load (v.grainStep + l);
+    const D rate = P::load (v.grainRate + l);
+    const F note = P::load (v.noteFrequency + l);
+    for (int n = 0; n < frames; ++n)
+    {
+        const InstrumentFrame& f = in[n];
+        const D fWide = P::toDouble (f.pitchFactor * note);  // two semitones of bend each way
+        const F vib =
+            P::toFloat (P::toDouble (P::load (v.vibratoSine[n] + l)) * 0.006 * static_cast<double> (f.wobble));
+        P::store (v.levelWobble[n] + l, P::load (v.levelSine[n] + l) * 0.09f * f.wobble);
+
+        const D b = bPhase + P::toDouble (1.0f + vib) * fWide * increment;
+        const D a = aPhase + P::toDouble (1.0f - vib) * fWide * increment;
+        const D bOnce = b - tableSize;
+        const D aOnce = a - tableSize;
+        bPhase = b >= tableSize ? bOnce : b;
+        aPhase = a >= tableSize ? aOnce : a;
+        position = GrainPlayer::wrapNear<P> (position + step);
+        D ahead = GrainPlayer::wrapNear<P> (rate * 90.0 + position);
+
+        const bool inRange = P::all (isPhase<P> (bPhase) & isPhase<P> (aPhase) & isGrainPosition<P> (position) &
+                                     isGrainPosition<P> (ahead));
+        if (__builtin_expect (!inRange, 0))
+        {
+            constexpr auto width = static_cast<size_t> (W);
+            double bs[width], as[width], ps[width], hs[width], rs[width];
+            P::store (bs, bPhase);
+            P::store (as, aPhase);
+            P::store (ps, position);
+            P::store (hs, ahead);
+            P::store (rs, rate);
+            for (int j = 0; j < W; ++j)
+                settle (bs[j], as[j], ps[j], hs[j], rs[j]);
+            bPhase = P::load (bs);
+            aPhase = P::load (as);
+            position = P::load (ps);
+            ahead = P::load (hs);
+        }
+
+        P::store (v.bIndex[n] + l, P::truncate (bPhase));
+        P::store (v.bFraction[n] + l, WavetableOscillator::fraction<P> (bPhase));
+        P::store (v.aIndex[n] + l, P::truncate (aPhase));
+        P::store (v.aFraction[n] + l, WavetableOscillator::fraction<P> (aPhase));
+        P::store (v.grainIndex[n] + l, GrainPlayer::channelCount * P::truncate (position));
+        P::store (v.aheadIndex[n] + l, GrainPlayer::channelCount * P::truncate (ahead));
+    }
     P::store (v.bPhase + l, bPhase);
     P::store (v.aPhase + l, aPhase);
-
-    const D position = GrainPlayer::wrapNear<P> (P::load (v.grainPosition + l) + P::load (v.grainStep + l));
-    const D ahead = GrainPlayer::wrapNear<P> (P::load (v.grainRate + l) * 90.0 + position);
     P::store (v.grainPosition + l, position);
-    P::store (v.ahead + l, ahead);
-
-    return !P::all (isPhase<P> (bPhase) && isPhase<P> (aPhase) && isGrainPosition<P> (position) &&
-                    isGrainPosition<P> (ahead));
 }
 
-/** The exact wraps that advance left undone. Each subtraction is exact, so finishing from where
-    advance stopped gives what wrapping from the start would. */
-inline void settle (VoiceLanes& v, int l) noexcept
-{
-    using P = LaneMath::Pack<1>;
-    if (!isPhase<P> (v.bPhase[l]))
-        v.bPhase[l] = WavetableOscillator::wrap (v.bPhase[l]);
-    if (!isPhase<P> (v.aPhase[l]))
-        v.aPhase[l] = WavetableOscillator::wrap (v.aPhase[l]);
-    const bool moved = !isGrainPosition<P> (v.grainPosition[l]);
-    if (moved)
-        v.grainPosition[l] = GrainPlayer::wrap (v.grainPosition[l]);
-    if (moved || !isGrainPosition<P> (v.ahead[l]))
-        v.ahead[l] = GrainPlayer::wrap (v.grainRate[l] * 90.0 + v.grainPosition[l]);
-}
-
-/** The table samples at and after both phases, and the magnitudes of the grain samples at the
-    position and 90 seconds ahead. */
-inline void read (VoiceLanes& v, int l, const float* __restrict bTable, const float* __restrict aTable,
+/** The table samples at and after both table positions, and the magnitudes of the two grain
+    samples, for frame n of lane l. */
+inline void read (VoiceLanes& v, int n, int l, const float* __restrict bTable, const float* __restrict aTable,
                   const float* __restrict grainSamples) noexcept
 {
     constexpr int32_t last = WavetableOscillator::tableSize - 1;
-    const auto b = static_cast<int32_t> (v.bPhase[l]);
-    const auto a = static_cast<int32_t> (v.aPhase[l]);
-    v.bSample[l] = bTable[b];
-    v.bNext[l] = bTable[(b + 1) & last];
-    v.aSample[l] = aTable[a];
-    v.aNext[l] = aTable[(a + 1) & last];
-    v.leftGrain[l] = std::fabs (GrainPlayer::read (grainSamples, v.grainPosition[l]));
-    v.rightGrain[l] = std::fabs (GrainPlayer::read (grainSamples, v.ahead[l]));
-}
-
-/** Oscillators (interpolated between read's samples), morph, noise (the lane's noise value) and
-    envelope: the filter's input. */
-template <int W>
-[[gnu::always_inline]] inline void shape (VoiceLanes& v, int l, const InstrumentFrame& in) noexcept
-{
-    using P = LaneMath::Pack<W>;
-    using F = typename P::F;
-    const F am = P::load (v.levelWobble + l);
-    const F sb =
-        WavetableOscillator::interpolate<P> (P::load (v.bPhase + l), P::load (v.bSample + l), P::load (v.bNext + l)) *
-        (1.0f - am);
-    const F sa =
-        WavetableOscillator::interpolate<P> (P::load (v.aPhase + l), P::load (v.aSample + l), P::load (v.aNext + l)) *
-        (1.0f + am);
-    const F m = (sa - sb) * in.morph + sb;
-
-    // (q mod 64000) / 32000 - 1: uniform over [-1, 1) in steps of 1/32000.
-    const F w = P::toFloat (P::load (v.noise + l)) / 32000.0f - 1.0f;
-    const F s = (w - m) * in.noiseAmount + m;
-    P::store (v.filterInput + l, s * P::load (v.envelope + l));
-}
-
-/** The two grain magnitudes into the running sums of the last 180 of each: `next` is the window
-    position after the lane's last written one (the same for all the lanes stepped together). */
-template <int W>
-[[gnu::always_inline]] inline void windows (VoiceLanes& v, int l, int32_t next) noexcept
-{
-    using P = LaneMath::Pack<W>;
-    using F = typename P::F;
-    const F g1 = P::load (v.leftGrain + l);
-    const F g2 = P::load (v.rightGrain + l);
-    P::store (v.leftSum + l, (P::load (v.leftSum + l) + g1) - P::load (v.leftWindow[next] + l));
-    P::store (v.rightSum + l, (P::load (v.rightSum + l) + g2) - P::load (v.rightWindow[next] + l));
-    P::store (v.leftWindow[next] + l, g1);
-    P::store (v.rightWindow[next] + l, g2);
-    P::store (v.windowIndex + l, P::splat (next));
+    const int32_t b = v.bIndex[n][l];
+    const int32_t a = v.aIndex[n][l];
+    v.bSample[n][l] = bTable[b];
+    v.bNext[n][l] = bTable[(b + 1) & last];
+    v.aSample[n][l] = aTable[a];
+    v.aNext[n][l] = aTable[(a + 1) & last];
+    v.leftGrain[n][l] = std::fabs (grainSamples[v.grainIndex[n][l]]);
+    v.rightGrain[n][l] = std::fabs (grainSamples[v.aheadIndex[n][l]]);
 }
 
 /** The window position after a given one. */
@@ -189,58 +187,106 @@ inline int32_t nextWindowIndex (int32_t index) noexcept
     return index + 1 == VoiceLanes::windowLength ? 0 : index + 1;
 }
 
-/** The stereo gains from the grain window sums, the damping, and the cutoff: its glide, and the
-    argument whose tangent the filter needs. */
+/**
+    Frame by frame: the oscillators (between read's samples), the morph, the noise (the lane's noise
+    value) and the envelope, which make the filter's input; the grain magnitudes into the running
+    sums of the last 180 of each, which make the stereo gains; the damping; the cutoff's glide and
+    the argument whose tangent the filter needs. windowIndex is the window position written last
+    (the same for all the lanes stepped together).
+*/
 template <int W>
-[[gnu::always_inline]] inline void cutoff (VoiceLanes& v, int l, const InstrumentFrame& in) noexcept
+[[gnu::always_inline]] inline void shape (VoiceLanes& v, int l, int frames, const InstrumentFrame* in,
+                                          int32_t windowIndex) noexcept
 {
     using P = LaneMath::Pack<W>;
     using D = typename P::D;
     using F = typename P::F;
-    P::store (v.leftGain + l, 1.0f - (P::load (v.leftSum + l) / 180.0f) * in.grain);
-    P::store (v.rightGain + l, 1.0f - (P::load (v.rightSum + l) / 180.0f) * in.grain);
 
+    F leftSum = P::load (v.leftSum + l);
+    F rightSum = P::load (v.rightSum + l);
+    D cutoff = P::load (v.cutoff + l);
+    const F highest = P::load (v.highestCutoff + l);
+    const D rate = P::load (v.filterRate + l);
     const F velocityFactor = P::load (v.cutoffVelocityFactor + l);
-    const F k = (3.0f - in.resonance) * velocityFactor;
-    const F floored = P::toFloatMask (P::toDouble (k) < 0.04) ? P::splat (0.04f) : k;
+    const F note = P::load (v.noteFrequency + l);
+    F floored = P::toFloat (P::load (v.damping + l));
+    int32_t index = windowIndex;
+    for (int n = 0; n < frames; ++n)
+    {
+        const InstrumentFrame& f = in[n];
+        const F am = P::load (v.levelWobble[n] + l);
+        const F sb = WavetableOscillator::interpolate<P> (P::load (v.bFraction[n] + l), P::load (v.bSample[n] + l),
+                                                          P::load (v.bNext[n] + l)) *
+                     (1.0f - am);
+        const F sa = WavetableOscillator::interpolate<P> (P::load (v.aFraction[n] + l), P::load (v.aSample[n] + l),
+                                                          P::load (v.aNext[n] + l)) *
+                     (1.0f + am);
+        const F m = (sa - sb) * f.morph + sb;
+
+        // (q mod 64000) / 32000 - 1: uniform over [-1, 1) in steps of 1/32000.
+        const F w = P::toFloat (P::load (v.noise[n] + l)) / 32000.0f - 1.0f;
+        const F s = (w - m) * f.noiseAmount + m;
+        P::store (v.filterInput[n] + l, s * P::load (v.envelope[n] + l));
+
+        index = nextWindowIndex (index);
+        const F g1 = P::load (v.leftGrain[n] + l);
+        const F g2 = P::load (v.rightGrain[n] + l);
+        leftSum = (leftSum + g1) - P::load (v.leftWindow[index] + l);
+        rightSum = (rightSum + g2) - P::load (v.rightWindow[index] + l);
+        P::store (v.leftWindow[index] + l, g1);
+        P::store (v.rightWindow[index] + l, g2);
+        P::store (v.leftGain[n] + l, 1.0f - (leftSum / 180.0f) * f.grain);
+        P::store (v.rightGain[n] + l, 1.0f - (rightSum / 180.0f) * f.grain);
+
+        const F k = (3.0f - f.resonance) * velocityFactor;
+        floored = P::toFloatMask (P::toDouble (k) < 0.04) ? P::splat (0.04f) : k;
+        P::store (v.floorDamping[n] + l, floored);
+
+        const D fWide = P::toDouble (f.pitchFactor * note);
+        const F wob = P::toFloat (P::toDouble (P::load (v.cutoffSine[n] + l)) * fWide * 2.4 *
+                                  static_cast<double> (f.wobble) * static_cast<double> (f.highcut));
+        const F base = P::toFloat ((static_cast<double> (f.highcutSquared) * (20000.0 - fWide) + fWide) *
+                                   P::toDouble (velocityFactor));
+        cutoff = ResonantLowPass::glide<P> (cutoff, ResonantLowPass::limit<P> (wob + base, highest));
+        P::store (v.tangent[n] + l, ResonantLowPass::tangentArgument<P> (cutoff, rate));
+    }
+    P::store (v.leftSum + l, leftSum);
+    P::store (v.rightSum + l, rightSum);
+    P::store (v.cutoff + l, cutoff);
     P::store (v.damping + l, P::toDouble (floored));
-
-    const D fWide = P::toDouble (pitch<W> (v, l, in));
-    const F wob = P::toFloat (P::toDouble (P::load (v.cutoffSine + l)) * fWide * 2.4 * static_cast<double> (in.wobble) *
-                              static_cast<double> (in.highcut));
-    const F base = P::toFloat ((static_cast<double> (in.highcutSquared) * (20000.0 - fWide) + fWide) *
-                               P::toDouble (velocityFactor));
-    const D smoothed = ResonantLowPass::glide<P> (
-        P::load (v.cutoff + l), ResonantLowPass::limit<P> (wob + base, P::load (v.highestCutoff + l)));
-    P::store (v.cutoff + l, smoothed);
-    P::store (v.tangent + l, ResonantLowPass::tangentArgument<P> (smoothed, P::load (v.filterRate + l)));
+    P::store (v.windowIndex + l, P::splat (index));
 }
 
-/** The tangent (a double-precision library call) of cutoff's argument. */
-inline void tangent (VoiceLanes& v, int l) noexcept
+/** The tangent (a double-precision library call) of shape's argument for frame n of lane l. */
+inline void tangent (VoiceLanes& v, int n, int l) noexcept
 {
-    v.tangent[l] = std::tan (v.tangent[l]);
+    v.tangent[n][l] = std::tan (v.tangent[n][l]);
 }
 
-/** The filter, the volume velocity factor and the gains: the voice's stereo frame. */
+/** Frame by frame: the filter, the volume velocity factor and the gains, the voices' stereo frames. */
 template <int W>
-[[gnu::always_inline]] inline void filter (VoiceLanes& v, int l) noexcept
+[[gnu::always_inline]] inline void filter (VoiceLanes& v, int l, int frames) noexcept
 {
     using P = LaneMath::Pack<W>;
     using D = typename P::D;
     using F = typename P::F;
-    const auto k = ResonantLowPass::coefficients<P> (P::load (v.tangent + l), P::load (v.damping + l));
     D x1 = P::load (v.x1 + l);
     D x2 = P::load (v.x2 + l);
     D y1 = P::load (v.y1 + l);
     D y2 = P::load (v.y2 + l);
-    const F y = ResonantLowPass::filter<P> (P::load (v.filterInput + l), k, x1, x2, y1, y2);
+    const F volumeFactor = P::load (v.volumeVelocityFactor + l);
+    for (int n = 0; n < frames; ++n)
+    {
+        const auto k = ResonantLowPass::coefficients<P> (P::load (v.tangent[n] + l),
+                                                         P::toDouble (P::load (v.floorDamping[n] + l)));
+        const F y = ResonantLowPass::filter<P> (P::load (v.filterInput[n] + l), k, x1, x2, y1, y2);
+        const F out = y * volumeFactor;
+        P::store (v.left[n] + l, P::load (v.leftGain[n] + l) * out);
+        P::store (v.right[n] + l, P::load (v.rightGain[n] + l) * out);
+    }
     P::store (v.x1 + l, x1);
     P::store (v.x2 + l, x2);
     P::store (v.y1 + l, y1);
     P::store (v.y2 + l, y2);
-    const F out = y * P::load (v.volumeVelocityFactor + l);
-    P::store (v.left + l, P::load (v.leftGain + l) * out);
-    P::store (v.right + l, P::load (v.rightGain + l) * out);
 }
 }  // namespace VoiceSteps

@@ -59,16 +59,23 @@ public:
     static float read (const float* table, double phase) noexcept
     {
         const auto i = static_cast<int32_t> (phase);
-        return interpolate (phase, table[i], table[(i + 1) & (tableSize - 1)]);
+        return interpolate (fraction (phase), table[i], table[(i + 1) & (tableSize - 1)]);
     }
 
-    /** Between the table's sample at a phase (in [0, 256)) and the one after it; for one
-        oscillator or, with LaneMath::Pack<4>, four. */
+    // For one oscillator or, with LaneMath::Pack<4>, four.
+
+    /** How far a phase in [0, 256) lies past its table sample, 0 to 1. */
     template <class P = LaneMath::Pack<1>>
-    [[gnu::always_inline]] static typename P::F interpolate (typename P::D phase, typename P::F sample,
+    [[gnu::always_inline]] static typename P::F fraction (typename P::D phase) noexcept
+    {
+        return P::toFloat (phase - P::toDouble (P::toFloat (P::truncate (phase))));
+    }
+
+    /** Between a table sample and the one after it, a fraction of the way. */
+    template <class P = LaneMath::Pack<1>>
+    [[gnu::always_inline]] static typename P::F interpolate (typename P::F frac, typename P::F sample,
                                                              typename P::F nextSample) noexcept
     {
-        const typename P::F frac = P::toFloat (phase - P::toDouble (P::toFloat (P::truncate (phase))));
         return (1.0f - frac) * sample + frac * nextSample;
     }
 

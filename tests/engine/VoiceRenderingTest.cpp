@@ -1,6 +1,6 @@
 // Every way of rendering the voices gives the same samples, bit for bit: each voice through its
 // own renderVoice, and all voices together in their lanes with SSE2 and, where the processor has
-// it, AVX2.
+// it, AVX2; frame by frame (renderFrame) and a block's frames together (renderFrames).
 #include "InstrumentTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ struct Phrase
     lanes all the time, more notes than voices (stealing), the pedal, bends, glides of every
     parameter the voices read and a sample-rate change while notes sound, as the processor drives them.
 */
-std::vector<float> render (VoiceRendering rendering, const Phrase& phrase)
+std::vector<float> render (VoiceRendering rendering, bool framesTogether, const Phrase& phrase)
 {
     Instrument instrument (phrase.sampleRate);
     auto& c = *instrument.channel;
@@ -98,8 +98,23 @@ std::vector<float> render (VoiceRendering rendering, const Phrase& phrase)
             held.clear();
         }
 
-        const auto frames = instrument.render (phrase.blockSize, phrase.blockSize);
-        out.insert (out.end(), frames.begin(), frames.end());
+        if (framesTogether)
+        {
+            std::vector<float> left (static_cast<size_t> (phrase.blockSize));
+            std::vector<float> right (left.size());
+            c.beginBlock (0);
+            c.renderFrames (0, phrase.blockSize, left.data(), right.data());
+            for (size_t i = 0; i < left.size(); ++i)
+            {
+                out.push_back (left[i]);
+                out.push_back (right[i]);
+            }
+        }
+        else
+        {
+            const auto frames = instrument.render (phrase.blockSize, phrase.blockSize);
+            out.insert (out.end(), frames.begin(), frames.end());
+        }
     }
     return out;
 }
@@ -116,7 +131,7 @@ long firstDifference (const std::vector<float>& a, const std::vector<float>& b)
 }
 }  // namespace
 
-TEST (VoiceRendering, EveryWayOfRenderingTheVoicesGivesTheSameSamplesBitForBit)
+TEST (VoiceRendering, EveryWayOfRenderingTheVoicesAndTheFramesGivesTheSameSamplesBitForBit)
 {
     // Low and high rates reach the exact wraps that the lanes leave to a slower step: phases that
     // pass a table more than once per sample at 8 kHz, the grain read-ahead far round at 384 kHz.
@@ -135,14 +150,16 @@ TEST (VoiceRendering, EveryWayOfRenderingTheVoicesGivesTheSameSamplesBitForBit)
     };
     for (const Phrase& phrase : phrases)
     {
-        const std::vector<float> reference = render (VoiceRendering::eachVoice, phrase);
+        const std::vector<float> reference = render (VoiceRendering::eachVoice, false, phrase);
         ASSERT_TRUE (allFinite (reference)) << phrase.name;
         for (const VoiceRendering rendering : everyRendering)
         {
             if (!isAvailable (rendering))
                 continue;
-            EXPECT_EQ (firstDifference (reference, render (rendering, phrase)), -1)
-                << phrase.name << ", " << nameOf (rendering) << " against each voice";
+            for (const bool together : { false, true })
+                EXPECT_EQ (firstDifference (reference, render (rendering, together, phrase)), -1)
+                    << phrase.name << ", " << nameOf (rendering)
+                    << (together ? ", a block's frames together" : ", frame by frame") << " against each voice";
         }
     }
 }

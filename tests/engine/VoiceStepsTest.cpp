@@ -1,5 +1,6 @@
-// The steps that voices share: where advance wraps phases and grain positions without a branch and
-// leaves the rest to settle, the result is the exact wrap, lane by lane, one lane or four at once.
+// The steps that voices share: where advance wraps phases and grain positions in arithmetic alone,
+// or with the rare exact wrap far out, the result is the exact wrap, lane by lane, one lane or four
+// at once.
 
 // Packs of four are passed between the steps here, always inlined (see LaneMath.h).
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -61,7 +63,7 @@ const Lane lanes[] = {
     { 250.0, 6.0, 2.0 * grainLength, 0.0, 96000.0 },
 };
 
-/** Lanes with the cases above from lane `first` on, the LFO and vibrato at rest. */
+/** Lanes with the cases above from lane `first` on; everything else (the sines among it) 0. */
 std::unique_ptr<VoiceLanes> lanesFrom (int first)
 {
     auto v = std::make_unique<VoiceLanes>();
@@ -70,8 +72,6 @@ std::unique_ptr<VoiceLanes> lanesFrom (int first)
         const Lane& c = lanes[first + l];
         v->noteFrequency[l] = static_cast<float> (c.advance);
         v->oscillatorIncrement[l] = 1.0;
-        v->vibratoSine[l] = 0.0f;
-        v->levelSine[l] = 0.0f;
         v->bPhase[l] = c.phase;
         v->aPhase[l] = c.phase;
         v->grainPosition[l] = c.position;
@@ -81,57 +81,57 @@ std::unique_ptr<VoiceLanes> lanesFrom (int first)
     return v;
 }
 
-InstrumentFrame still()
+constexpr int frames = 3;
+
+/** Each frame's inputs: the pitch as it is, vibrato and wobble at rest. */
+std::vector<InstrumentFrame> still()
 {
     InstrumentFrame in{};
     in.pitchFactor = 1.0f;
-    return in;
+    return std::vector<InstrumentFrame> (frames, in);
 }
 
+/** The phases and positions after each frame must be the exact wraps of the sums, frame by frame,
+    and so must the table and grain positions the frames read. */
 void expectExactWraps (const VoiceLanes& v, int first)
 {
     for (int l = 0; l < 4; ++l)
     {
         const Lane& c = lanes[first + l];
-        const double phase = c.phase + static_cast<double> (static_cast<float> (c.advance)) * 1.0;
-        const double expectedPhase = WavetableOscillator::wrap (phase);
-        EXPECT_TRUE (sameBits (v.bPhase[l], expectedPhase)) << first + l << ": " << v.bPhase[l];
-        EXPECT_TRUE (sameBits (v.aPhase[l], expectedPhase)) << first + l << ": " << v.aPhase[l];
-        const double position = GrainPlayer::wrap (c.position + c.grainStep);
+        double phase = c.phase;
+        double position = c.position;
+        for (int n = 0; n < frames; ++n)
+        {
+            phase = WavetableOscillator::wrap (phase + static_cast<double> (static_cast<float> (c.advance)) * 1.0);
+            position = GrainPlayer::wrap (position + c.grainStep);
+            const double ahead = GrainPlayer::wrap (c.rate * 90.0 + position);
+            EXPECT_EQ (v.bIndex[n][l], static_cast<int32_t> (phase)) << first + l << " frame " << n;
+            EXPECT_EQ (v.aIndex[n][l], static_cast<int32_t> (phase)) << first + l << " frame " << n;
+            EXPECT_EQ (v.bFraction[n][l], WavetableOscillator::fraction (phase)) << first + l << " frame " << n;
+            EXPECT_EQ (v.grainIndex[n][l], static_cast<int32_t> (position)) << first + l << " frame " << n;
+            EXPECT_EQ (v.aheadIndex[n][l], static_cast<int32_t> (ahead)) << first + l << " frame " << n;
+        }
+        EXPECT_TRUE (sameBits (v.bPhase[l], phase)) << first + l << ": " << v.bPhase[l];
+        EXPECT_TRUE (sameBits (v.aPhase[l], phase)) << first + l << ": " << v.aPhase[l];
         EXPECT_TRUE (sameBits (v.grainPosition[l], position)) << first + l << ": " << v.grainPosition[l];
-        EXPECT_TRUE (sameBits (v.ahead[l], GrainPlayer::wrap (c.rate * 90.0 + position))) << first + l;
     }
 }
 }  // namespace
 
-TEST (VoiceSteps, AdvanceAndSettleWrapPhasesAndGrainPositionsExactlyOneLaneOrFourAtOnce)
+TEST (VoiceSteps, AdvanceWrapsPhasesAndGrainPositionsExactlyOneLaneOrFourAtOnce)
 {
+    const std::vector<InstrumentFrame> in = still();
     for (int first = 0; first + 4 <= static_cast<int> (std::size (lanes)); first += 4)
     {
-        const InstrumentFrame in = still();
-
         auto four = lanesFrom (first);
-        if (VoiceSteps::advance<4> (*four, 0, in))
-            for (int l = 0; l < 4; ++l)
-                VoiceSteps::settle (*four, l);
+        VoiceSteps::advance<4> (*four, 0, frames, in.data());
         expectExactWraps (*four, first);
 
         auto one = lanesFrom (first);
         for (int l = 0; l < 4; ++l)
-            if (VoiceSteps::advance<1> (*one, l, in))
-                VoiceSteps::settle (*one, l);
+            VoiceSteps::advance<1> (*one, l, frames, in.data());
         expectExactWraps (*one, first);
     }
-}
-
-TEST (VoiceSteps, OnlyPhasesAndPositionsFarOutsideTheirRangeAreLeftToSettle)
-{
-    const InstrumentFrame in = still();
-    auto near = lanesFrom (0);  // stay, wrap once, twice (phase) and three times (position), far
-    EXPECT_TRUE (VoiceSteps::advance<4> (*near, 0, in));
-    EXPECT_FALSE (VoiceSteps::advance<1> (*near, 0, in));
-    EXPECT_FALSE (VoiceSteps::advance<1> (*near, 1, in));
-    EXPECT_TRUE (VoiceSteps::advance<1> (*near, 2, in));  // 200 + 400 passes the table twice
 }
 
 TEST (GrainPlayer, TheShortWrapAgreesWithSubtractingTheLengthOneOrFourAtOnce)
