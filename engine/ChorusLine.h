@@ -44,21 +44,13 @@ public:
         buffer[static_cast<size_t> (writeIndex)] = input;
 
         const float s = std::sin (static_cast<float> (phase));
-        const float p =
-            s * static_cast<float> (halfDepth) + static_cast<float> (length) + static_cast<float> (readIndex);
-
-        phase = static_cast<double> (remainderOfTwoPi (static_cast<float> (phaseIncrement + phase)));
-
-        // p lies between length - half depth and 2.5 x length, so truncation is floor and the
-        // remainder takes at most two subtractions.
-        const int32_t whole = static_cast<int32_t> (p);
-        int32_t i = whole;
-        while (i >= length)
-            i -= length;
-        const float frac = static_cast<float> (static_cast<double> (p) - static_cast<double> (whole));
-        const int32_t following = i + 1 == length ? 0 : i + 1;
-        return (1.0f - frac) * buffer[static_cast<size_t> (i)] + frac * buffer[static_cast<size_t> (following)];
+        phase = nextPhase (phase);
+        return readSwept (s);
     }
+
+    /** setDepth (depth) and process, sample by sample, over `count` samples in place; the same
+        outputs, with the sweep's sines taken in one go. */
+    void processRun (float* samples, int count, float depth) noexcept;
 
     int32_t getHalfDepth() const noexcept { return halfDepth; }
     int32_t getWriteIndex() const noexcept { return writeIndex; }
@@ -81,6 +73,29 @@ private:
     }
 
     void updatePhaseIncrement() noexcept;
+
+    /** The phase (radians) one sample on. */
+    double nextPhase (double from) const noexcept
+    {
+        return static_cast<double> (remainderOfTwoPi (static_cast<float> (phaseIncrement + from)));
+    }
+
+    /** The delay line read at the point the sweep's sine s puts it, interpolated. */
+    float readSwept (float s) const noexcept
+    {
+        const float p =
+            s * static_cast<float> (halfDepth) + static_cast<float> (length) + static_cast<float> (readIndex);
+
+        // p lies between length - half depth and 2.5 x length, so truncation is floor and the
+        // remainder takes at most two subtractions.
+        const int32_t whole = static_cast<int32_t> (p);
+        int32_t i = whole;
+        while (i >= length)
+            i -= length;
+        const float frac = static_cast<float> (static_cast<double> (p) - static_cast<double> (whole));
+        const int32_t following = i + 1 == length ? 0 : i + 1;
+        return (1.0f - frac) * buffer[static_cast<size_t> (i)] + frac * buffer[static_cast<size_t> (following)];
+    }
 
     /** index mod length for an index in 0 .. 2 x length - 1. */
     static int32_t wrapIndex (int32_t index) noexcept { return index >= length ? index - length : index; }

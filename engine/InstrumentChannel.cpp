@@ -1,6 +1,7 @@
 #include "InstrumentChannel.h"
 
 #include "EmbeddedResources.h"
+#include "VectorSine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -77,6 +78,7 @@ InstrumentChannel::InstrumentChannel (SynthBase::LockFunction queueLock, void* q
                       &InstrumentChannel::handleSustainEvent, &InstrumentChannel::handlePitchBendEvent };
 
     rightChorus.setPhase (pi);
+    VectorSine::libraryMatch();  // checked here, once, so that the audio thread never waits for it
     pitchBendValue = 0.0;
     initialise (voices);
 }
@@ -202,33 +204,21 @@ void InstrumentChannel::gatherActiveLanes() noexcept
 
 int InstrumentChannel::stepEnvelopes (int frames) noexcept
 {
+    // Frame by frame across the voices, so that their envelopes' steps overlap.
     VoiceLanes& v = *lanes;
-    int limit = frames;
-    for (int i = 0; i < activeCount; ++i)
+    for (int n = 0; n < frames; ++n)
     {
-        InstrumentVoice* const voice = activeVoices[static_cast<size_t> (i)];
-        const int lane = voice->getLane();
-        envelopeBefore[static_cast<size_t> (i)] = voice->getEnvelope();
-        for (int n = 0; n < limit; ++n)
+        bool finished = false;
+        for (int i = 0; i < activeCount; ++i)
         {
-            v.envelope[n][lane] = voice->stepEnvelope();
-            if (voice->hasFinished() && n + 1 < limit)
-            {
-                // This voice ends earlier than the frames so far: the voices stepped before it go
-                // back and step only as far.
-                limit = n + 1;
-                for (int j = 0; j < i; ++j)
-                {
-                    InstrumentVoice* const earlier = activeVoices[static_cast<size_t> (j)];
-                    earlier->restoreEnvelope (envelopeBefore[static_cast<size_t> (j)]);
-                    for (int k = 0; k < limit; ++k)
-                        v.envelope[k][earlier->getLane()] = earlier->stepEnvelope();
-                }
-                break;
-            }
+            InstrumentVoice* const voice = activeVoices[static_cast<size_t> (i)];
+            v.envelope[n][voice->getLane()] = voice->stepEnvelope();
+            finished = finished || voice->hasFinished();
         }
+        if (finished)
+            return n + 1;
     }
-    return limit;
+    return frames;
 }
 
 void InstrumentChannel::drawNoise (int frames) noexcept
@@ -301,6 +291,7 @@ void InstrumentChannel::renderRun (int count, float* left, float* right) noexcep
         return;
     }
 
+    InstrumentFrame frameInputsNow{};
     for (int done = 0; done < count;)
     {
         if (!gathered || gatheredAtChange != getVoicePool().getChangeCount())
@@ -310,9 +301,10 @@ void InstrumentChannel::renderRun (int count, float* left, float* right) noexcep
         const int frames = stepEnvelopes (std::min (count - done, VoiceLanes::maxFrames));
         for (int n = 0; n < frames; ++n)
         {
-            if (done + n > 0)
-                advanceRamps();
-            frameRun[static_cast<size_t> (n)] = frameInputs();
+            // The first frame's ramps were advanced before its events: its inputs are read afresh.
+            if (done + n == 0 || advanceRamps())
+                frameInputsNow = frameInputs();
+            frameRun[static_cast<size_t> (n)] = frameInputsNow;
         }
         if (activeCount > 0)
         {
@@ -323,12 +315,23 @@ void InstrumentChannel::renderRun (int count, float* left, float* right) noexcep
         {
             float frame[2] = { 0.0f, 0.0f };
             addVoices (n, frame);
-            finishFrame (frame);
             left[done + n] = frame[0];
             right[done + n] = frame[1];
         }
         releaseFinishedVoices();
         done += frames;
+    }
+
+    // The chorus and "Main Volume" (their targets hold through the block), each line over all the
+    // frames in turn: the lines do not meet.
+    const float vol = parameters().target (InstrumentParameter::mainVolume) * 0.5f;
+    const float depth = chorusDepth();
+    leftChorus.processRun (left, count, depth);
+    rightChorus.processRun (right, count, depth);
+    for (int n = 0; n < count; ++n)
+    {
+        left[n] = left[n] * vol;
+        right[n] = right[n] * vol;
     }
 
     float frame[2] = { 0.0f, 0.0f };
@@ -338,8 +341,7 @@ void InstrumentChannel::renderRun (int count, float* left, float* right) noexcep
 void InstrumentChannel::finishFrame (float* frame) noexcept
 {
     const float vol = parameters().target (InstrumentParameter::mainVolume) * 0.5f;
-    const float depth =
-        static_cast<float> (static_cast<double> (parameters().target (InstrumentParameter::chorus)) * 0.002);
+    const float depth = chorusDepth();
 
     leftChorus.setDepth (depth);
     rightChorus.setDepth (depth);
@@ -347,6 +349,12 @@ void InstrumentChannel::finishFrame (float* frame) noexcept
     frame[1] = rightChorus.process (frame[1]);
     frame[0] = frame[0] * vol;
     frame[1] = frame[1] * vol;
+}
+
+float InstrumentChannel::chorusDepth() const noexcept
+{
+    // "Chorus" at 1 swings the lines by 2 ms, in 64-bit and then rounded.
+    return static_cast<float> (static_cast<double> (parameters().target (InstrumentParameter::chorus)) * 0.002);
 }
 
 void InstrumentChannel::postProcess (float* frame) noexcept

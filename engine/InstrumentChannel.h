@@ -104,6 +104,8 @@ private:
     void releaseFinishedVoices() noexcept;
     /** The chorus and "Main Volume" on one summed frame. */
     void finishFrame (float* frame) noexcept;
+    /** The chorus lines' depth in seconds, from the target of "Chorus". */
+    float chorusDepth() const noexcept;
     void queueNote (SynthEventType type, int note, float velocity, int time, bool alreadyLocked);
 
     VoiceLanes::Storage lanes;  // before the voices, which take their lanes as they are built

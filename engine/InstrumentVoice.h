@@ -54,8 +54,6 @@ public:
         const EnvelopeStage stage = envelope.getStage();
         return stage == EnvelopeStage::attack || stage == EnvelopeStage::release ? e * e : e;
     }
-    /** Puts the envelope back as it was (a copy of getEnvelope() taken before some steps). */
-    void restoreEnvelope (const Envelope& earlier) noexcept { envelope = earlier; }
     /** Whether the last sample ended the note: the envelope has gone idle. */
     bool hasFinished() const noexcept { return envelope.getStage() == EnvelopeStage::idle; }
 

@@ -98,7 +98,15 @@ struct VectorPack
 
     [[gnu::always_inline]] static F toFloat (D x) noexcept { return __builtin_convertvector(x, F); }
     [[gnu::always_inline]] static F toFloat (I x) noexcept { return __builtin_convertvector(x, F); }
-    [[gnu::always_inline]] static D toDouble (F x) noexcept { return __builtin_convertvector(x, D); }
+    [[gnu::always_inline]] static D toDouble (F x) noexcept
+    {
+        // Lane by lane, which GCC turns into one widening instruction; __builtin_convertvector
+        // would take the pack apart in halves.
+        D wide;
+        for (int j = 0; j < W; ++j)
+            wide[j] = static_cast<double> (x[j]);
+        return wide;
+    }
     [[gnu::always_inline]] static D toDouble (I x) noexcept { return __builtin_convertvector(x, D); }
     [[gnu::always_inline]] static I truncate (D x) noexcept { return __builtin_convertvector(x, I); }
     [[gnu::always_inline]] static FMask toFloatMask (DMask m) noexcept { return __builtin_convertvector(m, FMask); }

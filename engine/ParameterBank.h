@@ -77,14 +77,15 @@ public:
     /** Defines entry `index` from a table row: value at its default, no ramp, on no list. */
     void define (int index, const ParameterInfo& info) noexcept;
 
-    /** One sample of every running ramp; call once per frame before the parameters are read. */
-    void advanceRamps() noexcept
+    /** One sample of every running ramp; call once per frame before the parameters are read.
+        False when no value could have changed. */
+    bool advanceRamps() noexcept
     {
         // A ramp with a step of 0 that has been advanced once since it was set is still: adding 0
         // again and remapping the same value change no bit. The processor sets such a ramp for
         // every unchanged parameter in every block, so most frames have nothing to advance.
         if (rampsStill)
-            return;
+            return false;
         bool moving = false;
         for (uint32_t n = 0; n < rampCount; ++n)
         {
@@ -109,6 +110,7 @@ public:
             }
         }
         rampsStill = !moving;
+        return true;
     }
 
     /** Sets the normalized target; with `ramp` and the entry on the ramp list, glides to it over its rampSeconds. */

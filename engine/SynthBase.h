@@ -229,8 +229,8 @@ protected:
     */
     virtual void renderRun (int count, float* left, float* right) noexcept;
 
-    /** One sample of every running parameter ramp. */
-    void advanceRamps() noexcept { parameterBank->advanceRamps(); }
+    /** One sample of every running parameter ramp; false when no value could have changed. */
+    bool advanceRamps() noexcept { return parameterBank->advanceRamps(); }
 
     /** Moves a voice that finished from the active list to the head of the free list. */
     void releaseFinishedVoice (Voice* voice) noexcept { voicePool.releaseVoice (voice); }

@@ -53,7 +53,7 @@ struct VoiceLanes
     alignas (64) float rightWindow[windowLength][size];
 
     // ---- The intermediate values of frames rendered together: [frame][lane] ----
-    static constexpr int maxFrames = 32;
+    static constexpr int maxFrames = 16;
     template <typename T>
     using PerFrame = T[maxFrames][size];
     alignas (64) PerFrame<float> envelope;     // the envelope's level, squared in attack and release

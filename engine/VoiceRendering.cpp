@@ -3,6 +3,10 @@
 
 #include "VoiceRendering.h"
 
+#include "VectorSine.h"
+
+#include <initializer_list>
+
 #include "InstrumentVoice.h"
 
 namespace
@@ -20,8 +24,9 @@ namespace
             VoiceSteps::step<1> (__VA_ARGS__);     \
     } while (false)
 
-// The body is compiled once per instruction set below, in packs of lanes as wide as its registers.
-template <int Width>
+// The body is compiled once per instruction set below, in packs of lanes as wide as its registers;
+// with vectorSines, four sines at a time by VectorSine, which gives the library's bits.
+template <int Width, bool vectorSines = false>
 [[gnu::always_inline]] inline void renderLanes (VoiceLanes& v, int count, int frames, const InstrumentFrame* in,
                                                 const float* bBank, const float* aBank,
                                                 const float* __restrict grainSamples, int32_t windowIndex) noexcept
@@ -29,17 +34,30 @@ template <int Width>
     constexpr int tableSize = WavetableOscillator::tableSize;
 
     VELN_OVER_LANES (count, lfo, v, l, frames);
-    for (int n = 0; n < frames; ++n)
-        for (int l = 0; l < count; ++l)
-            VoiceSteps::sines (v, n, l);
+    if constexpr (vectorSines)
+    {
+        for (float* arguments : { v.vibratoSine[0], v.levelSine[0], v.cutoffSine[0] })
+            VectorSine::sinesInPlace (arguments, frames, count, VoiceLanes::size);
+    }
+    else
+    {
+        for (int n = 0; n < frames; ++n)
+            for (int l = 0; l < count; ++l)
+                VoiceSteps::sines (v, n, l);
+    }
     VELN_OVER_LANES (count, advance, v, l, frames, in);
+    // Lane by lane, so that each lane's grain reads, which move on by about a sample per frame,
+    // follow one another in memory.
+    const float* bTables[VoiceLanes::maxFrames];
+    const float* aTables[VoiceLanes::maxFrames];
     for (int n = 0; n < frames; ++n)
     {
-        const float* bTable = bBank + tableSize * in[n].bTable;
-        const float* aTable = aBank + tableSize * in[n].aTable;
-        for (int l = 0; l < count; ++l)
-            VoiceSteps::read (v, n, l, bTable, aTable, grainSamples);
+        bTables[n] = bBank + tableSize * in[n].bTable;
+        aTables[n] = aBank + tableSize * in[n].aTable;
     }
+    for (int l = 0; l < count; ++l)
+        for (int n = 0; n < frames; ++n)
+            VoiceSteps::read (v, n, l, bTables[n], aTables[n], grainSamples);
     VELN_OVER_LANES (count, shape, v, l, frames, in, windowIndex);
     for (int n = 0; n < frames; ++n)
         for (int l = 0; l < count; ++l)
@@ -60,6 +78,15 @@ __attribute__ ((target ("avx2"))) void renderLanesAvx2 (VoiceLanes& v, int count
                                                         const float* grainSamples, int32_t windowIndex) noexcept
 {
     renderLanes<4> (v, count, frames, in, bBank, aBank, grainSamples, windowIndex);
+}
+
+// The same with the sines four at a time, where VectorSine runs and matches the library.
+__attribute__ ((target ("avx2,fma"))) void renderLanesAvx2VectorSines (VoiceLanes& v, int count, int frames,
+                                                                       const InstrumentFrame* in, const float* bBank,
+                                                                       const float* aBank, const float* grainSamples,
+                                                                       int32_t windowIndex) noexcept
+{
+    renderLanes<4, true> (v, count, frames, in, bBank, aBank, grainSamples, windowIndex);
 }
 #endif
 }  // namespace
@@ -98,7 +125,8 @@ LaneRenderer laneRendererFor (VoiceRendering rendering) noexcept
             return &renderLanesSse2;
         case VoiceRendering::lanesAvx2:
 #if defined(__x86_64__)
-            return &renderLanesAvx2;
+            return VectorSine::isAvailable() && VectorSine::libraryMatch() ? &renderLanesAvx2VectorSines
+                                                                           : &renderLanesAvx2;
 #else
             return nullptr;
 #endif

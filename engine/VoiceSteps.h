@@ -79,28 +79,23 @@ template <class P>
     return (position >= 0.0) & (position < static_cast<double> (GrainPlayer::length));
 }
 
-/** The exact wraps for a lane whose phases or grain positions the arithmetic of advance did not
-    bring into range. Each subtraction is exact, so finishing from where advance stopped gives what
-    wrapping from the start would. */
+/** The exact wraps of a lane's sums (oscillator phases and grain position before any wrap), as the
+    oscillator and the grain player take them: for a lane the arithmetic of advance did not bring
+    into range. */
 inline void settle (double& bPhase, double& aPhase, double& position, double& ahead, double rate) noexcept
 {
-    using P = LaneMath::Pack<1>;
-    if (!isPhase<P> (bPhase))
-        bPhase = WavetableOscillator::wrap (bPhase);
-    if (!isPhase<P> (aPhase))
-        aPhase = WavetableOscillator::wrap (aPhase);
-    const bool moved = !isGrainPosition<P> (position);
-    if (moved)
-        position = GrainPlayer::wrap (position);
-    if (moved || !isGrainPosition<P> (ahead))
-        ahead = GrainPlayer::wrap (rate * 90.0 + position);
+    bPhase = WavetableOscillator::wrap (bPhase);
+    aPhase = WavetableOscillator::wrap (aPhase);
+    position = GrainPlayer::wrap (position);
+    ahead = GrainPlayer::wrap (rate * 90.0 + position);
 }
 
 /**
     Both oscillator phases and the grain position, frame by frame, with the vibrato and the level
     wobble: the table positions (whole and fraction) and the grain positions (whole) of every frame.
-    A phase that passes the table's end once is wrapped by one subtraction, a grain position by
-    wrapNear; anything further out by settle.
+    A phase or position that passes its end once is wrapped by one subtraction (exact, and the same
+    as the wrap's), the read-ahead by wrapNear; anything further out by settle. The position's
+    frame-to-frame chain stays short that way.
 */
 template <int W>
 [[gnu::always_inline]] inline void advance (VoiceLanes& v, int l, int frames, const InstrumentFrame* in) noexcept
@@ -109,6 +104,7 @@ template <int W>
     using D = typename P::D;
     using F = typename P::F;
     constexpr double tableSize = static_cast<double> (WavetableOscillator::tableSize);
+    constexpr double grainLength = static_cast<double> (GrainPlayer::length);
 
     D bPhase = P::load (v.bPhase + l);
     D aPhase = P::load (v.aPhase + l);
@@ -127,11 +123,13 @@ template <int W>
 
         const D b = bPhase + P::toDouble (1.0f + vib) * fWide * increment;
         const D a = aPhase + P::toDouble (1.0f - vib) * fWide * increment;
+        const D p = position + step;
         const D bOnce = b - tableSize;
         const D aOnce = a - tableSize;
+        const D pOnce = p - grainLength;
         bPhase = b >= tableSize ? bOnce : b;
         aPhase = a >= tableSize ? aOnce : a;
-        position = GrainPlayer::wrapNear<P> (position + step);
+        position = p >= grainLength ? pOnce : p;
         D ahead = GrainPlayer::wrapNear<P> (rate * 90.0 + position);
 
         const bool inRange = P::all (isPhase<P> (bPhase) & isPhase<P> (aPhase) & isGrainPosition<P> (position) &
@@ -140,10 +138,9 @@ template <int W>
         {
             constexpr auto width = static_cast<size_t> (W);
             double bs[width], as[width], ps[width], hs[width], rs[width];
-            P::store (bs, bPhase);
-            P::store (as, aPhase);
-            P::store (ps, position);
-            P::store (hs, ahead);
+            P::store (bs, b);
+            P::store (as, a);
+            P::store (ps, p);
             P::store (rs, rate);
             for (int j = 0; j < W; ++j)
                 settle (bs[j], as[j], ps[j], hs[j], rs[j]);

@@ -53,7 +53,7 @@ for notes in "${workloads[@]}"; do
                 echo "bench-peers: ${names[$s]} rendered nothing with ${notes} notes" >&2
                 exit 1
             fi
-            echo "${names[$s]} $notes $factor" >> "$results"
+            echo "${names[$s]} $notes $factor $round" >> "$results"
         done
     done
 done
@@ -65,6 +65,14 @@ median() {
 range() {
     awk -v n="$1" -v w="$2" '$1 == n && $2 == w { print $3 }' "$results" | sort -g |
         awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.1f-%.1f", lo, hi }'
+}
+# Veln's factor over a peer's in each round (the two rendered seconds apart, under the same load),
+# then the median of those ratios and their range.
+ratio() {
+    awk -v peer="$1" -v w="$2" '$2 == w && ($1 == "Veln" || $1 == peer) { f[$1, $4] = $3; r[$4] = 1 }
+        END { for (k in r) print f["Veln", k] / f[peer, k] }' "$results" | sort -g |
+        awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
+               printf "%.2f x (%.2f-%.2f)", m, v[1], v[NR] }'
 }
 
 declare -A med
@@ -85,7 +93,7 @@ for name in "${names[@]}"; do
         "$(printf '%.1f (%s)' "${med[$name,4]}" "$(range "$name" 4)")"
 done
 for name in amsynth ZynAddSubFX; do
-    printf '| %-22s | %-20s | %-20s |\n' "Veln / $name" \
-        "$(awk -v a="${med[Veln,32]}" -v b="${med[$name,32]}" 'BEGIN { printf "%.2f x", a / b }')" \
-        "$(awk -v a="${med[Veln,4]}" -v b="${med[$name,4]}" 'BEGIN { printf "%.2f x", a / b }')"
+    printf '| %-22s | %-20s | %-20s |\n' "Veln / $name" "$(ratio "$name" 32)" "$(ratio "$name" 4)"
 done
+echo
+echo "(Veln / peer: the median over the rounds of the two factors' ratio within a round.)"
