@@ -3,8 +3,8 @@
 //
 //   valgrind --tool=callgrind '--toggle-collect=renderMeasured*' veln-engine-profile VOICES [BLOCKS [WAY]]
 //
-// WAY is how the voices are rendered: avx2, sse2 or each (one voice after the other); the fastest
-// this processor has by default.
+// WAY is how the voices are rendered: avx2fma, avx2, sse2 or each (one voice after the other); the
+// fastest this processor has by default.
 // VOICES notes (1 to 32) are held past their attacks, then BLOCKS blocks of 512 frames at 44.1 kHz
 // are rendered the way the processor renders them (every parameter set to glide over the block,
 // the block's frames rendered together).
@@ -56,16 +56,17 @@ int main (int argc, char** argv)
     const std::string way = argc > 3 ? argv[3] : "";
     if (voices < 1 || voices > InstrumentChannel::voiceCount || blocks < 1)
     {
-        std::fprintf (stderr, "usage: veln-engine-profile VOICES (1-32) [BLOCKS [avx2|sse2|each]]\n");
+        std::fprintf (stderr, "usage: veln-engine-profile VOICES (1-32) [BLOCKS [avx2fma|avx2|sse2|each]]\n");
         return 2;
     }
 
     auto channel = std::make_unique<InstrumentChannel> (&noLock, nullptr, static_cast<float> (sampleRate));
-    if (way == "avx2" || way == "sse2" || way == "each")
+    if (way == "avx2fma" || way == "avx2" || way == "sse2" || way == "each")
     {
-        const VoiceRendering rendering = way == "avx2"   ? VoiceRendering::lanesAvx2
-                                         : way == "sse2" ? VoiceRendering::lanesSse2
-                                                         : VoiceRendering::eachVoice;
+        const VoiceRendering rendering = way == "avx2fma" ? VoiceRendering::lanesAvx2Fma
+                                         : way == "avx2"  ? VoiceRendering::lanesAvx2
+                                         : way == "sse2"  ? VoiceRendering::lanesSse2
+                                                          : VoiceRendering::eachVoice;
         if (!channel->setVoiceRendering (rendering))
         {
             std::fprintf (stderr, "this processor cannot render the voices with %s\n", way.c_str());

@@ -87,11 +87,9 @@ private:
             s * static_cast<float> (halfDepth) + static_cast<float> (length) + static_cast<float> (readIndex);
 
         // p lies between length - half depth and 2.5 x length, so truncation is floor and the
-        // remainder takes at most two subtractions.
+        // remainder is at most two subtractions.
         const int32_t whole = static_cast<int32_t> (p);
-        int32_t i = whole;
-        while (i >= length)
-            i -= length;
+        const int32_t i = wrapIndex (whole >= length ? whole - length : whole);
         const float frac = static_cast<float> (static_cast<double> (p) - static_cast<double> (whole));
         const int32_t following = i + 1 == length ? 0 : i + 1;
         return (1.0f - frac) * buffer[static_cast<size_t> (i)] + frac * buffer[static_cast<size_t> (following)];

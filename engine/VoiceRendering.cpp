@@ -104,13 +104,18 @@ bool isAvailable (VoiceRendering rendering) noexcept
 #else
             return false;
 #endif
+        case VoiceRendering::lanesAvx2Fma:
+            return VectorSine::isAvailable() && VectorSine::libraryMatch();
     }
     return false;
 }
 
 VoiceRendering fastestVoiceRendering() noexcept
 {
-    return isAvailable (VoiceRendering::lanesAvx2) ? VoiceRendering::lanesAvx2 : VoiceRendering::lanesSse2;
+    for (const VoiceRendering rendering : { VoiceRendering::lanesAvx2Fma, VoiceRendering::lanesAvx2 })
+        if (isAvailable (rendering))
+            return rendering;
+    return VoiceRendering::lanesSse2;
 }
 
 LaneRenderer laneRendererFor (VoiceRendering rendering) noexcept
@@ -125,8 +130,13 @@ LaneRenderer laneRendererFor (VoiceRendering rendering) noexcept
             return &renderLanesSse2;
         case VoiceRendering::lanesAvx2:
 #if defined(__x86_64__)
-            return VectorSine::isAvailable() && VectorSine::libraryMatch() ? &renderLanesAvx2VectorSines
-                                                                           : &renderLanesAvx2;
+            return &renderLanesAvx2;
+#else
+            return nullptr;
+#endif
+        case VoiceRendering::lanesAvx2Fma:
+#if defined(__x86_64__)
+            return &renderLanesAvx2VectorSines;
 #else
             return nullptr;
 #endif

@@ -6,12 +6,14 @@
 /** The ways a channel can render its voices. All give the same samples, bit for bit. */
 enum class VoiceRendering : int
 {
-    eachVoice = 0,  ///< every voice through its own renderVoice, one after the other
-    lanesSse2 = 1,  ///< all voices together, step by step, with the x86-64 baseline's vector unit (SSE2)
-    lanesAvx2 = 2   ///< the same with AVX2, on processors that have it
+    eachVoice = 0,     ///< every voice through its own renderVoice, one after the other
+    lanesSse2 = 1,     ///< all voices together, step by step, with the x86-64 baseline's vector unit (SSE2)
+    lanesAvx2 = 2,     ///< the same with AVX2, on processors that have it
+    lanesAvx2Fma = 3,  ///< with AVX2, and the sines four at a time with FMA (VectorSine)
 };
 
-/** Whether this processor can run a way of rendering. */
+/** Whether this processor can run a way of rendering; lanesAvx2Fma also needs VectorSine to match
+    the library here. */
 bool isAvailable (VoiceRendering rendering) noexcept;
 
 /** The fastest way this processor can run. */

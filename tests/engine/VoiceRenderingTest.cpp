@@ -1,7 +1,9 @@
 // Every way of rendering the voices gives the same samples, bit for bit: each voice through its
 // own renderVoice, and all voices together in their lanes with SSE2 and, where the processor has
-// it, AVX2; frame by frame (renderFrame) and a block's frames together (renderFrames).
+// them, AVX2 and AVX2 with the vector sines; frame by frame (renderFrame) and a block's frames
+// together (renderFrames).
 #include "InstrumentTestSupport.h"
+#include "VectorSine.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,7 @@ namespace P = InstrumentParameter;
 namespace
 {
 const VoiceRendering everyRendering[] = { VoiceRendering::eachVoice, VoiceRendering::lanesSse2,
-                                          VoiceRendering::lanesAvx2 };
+                                          VoiceRendering::lanesAvx2, VoiceRendering::lanesAvx2Fma };
 
 const char* nameOf (VoiceRendering rendering)
 {
@@ -25,6 +27,8 @@ const char* nameOf (VoiceRendering rendering)
             return "lanes with SSE2";
         case VoiceRendering::lanesAvx2:
             return "lanes with AVX2";
+        case VoiceRendering::lanesAvx2Fma:
+            return "lanes with AVX2 and the vector sines";
     }
     return "?";
 }
@@ -169,12 +173,14 @@ TEST (VoiceRendering, TheFastestWayIsAvailableAndAWayTheProcessorLacksIsRefused)
     EXPECT_TRUE (isAvailable (VoiceRendering::eachVoice));
     EXPECT_TRUE (isAvailable (VoiceRendering::lanesSse2));
     EXPECT_TRUE (isAvailable (fastestVoiceRendering()));
+    EXPECT_EQ (isAvailable (VoiceRendering::lanesAvx2Fma), VectorSine::isAvailable() && VectorSine::libraryMatch());
 
     Instrument instrument;
     EXPECT_EQ (instrument.channel->getVoiceRendering(), fastestVoiceRendering());
-    if (!isAvailable (VoiceRendering::lanesAvx2))
-    {
-        EXPECT_FALSE (instrument.channel->setVoiceRendering (VoiceRendering::lanesAvx2));
-        EXPECT_EQ (instrument.channel->getVoiceRendering(), fastestVoiceRendering());
-    }
+    for (const VoiceRendering rendering : everyRendering)
+        if (!isAvailable (rendering))
+        {
+            EXPECT_FALSE (instrument.channel->setVoiceRendering (rendering)) << nameOf (rendering);
+            EXPECT_EQ (instrument.channel->getVoiceRendering(), fastestVoiceRendering());
+        }
 }
