@@ -7,13 +7,16 @@
 /** Interns the window manager's atoms on the test's bare Xvfb, which has none, for as long as it
     lives. JUCE looks them up "only if they exist" once, when it first opens the display, and then
     uses atom 0, which the server refuses (BadAtom) as soon as a test opens a window. Create it
-    before anything in JUCE touches the display. Without a display (or libX11) it does nothing. */
+    before anything in JUCE touches the display. Without a display (or libX11) it does nothing.
+
+    It also keeps libX11 loaded to the end: JUCE unloads it at shutdown, and what Xlib keeps in its
+    own globals after a window was opened would then show as leaks at exit. */
 class WindowManagerAtoms
 {
 public:
     WindowManagerAtoms()
     {
-        library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
         if (library == nullptr)
             return;
         auto openDisplay = reinterpret_cast<void* (*)(const char*)> (dlsym (library, "XOpenDisplay"));
