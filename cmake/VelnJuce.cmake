@@ -26,8 +26,4 @@ target_compile_definitions(veln_juce
         $<TARGET_PROPERTY:veln_juce,COMPILE_DEFINITIONS>)
 # SYSTEM: JUCE's headers are not ours to warn about.
 target_include_directories(veln_juce SYSTEM INTERFACE $<TARGET_PROPERTY:veln_juce,INCLUDE_DIRECTORIES>)
-set_target_properties(veln_juce PROPERTIES
-    POSITION_INDEPENDENT_CODE TRUE
-    VISIBILITY_INLINES_HIDDEN TRUE
-    C_VISIBILITY_PRESET hidden
-    CXX_VISIBILITY_PRESET hidden)
+set_target_properties(veln_juce PROPERTIES POSITION_INDEPENDENT_CODE TRUE)

@@ -1,9 +1,9 @@
 #include "ChorusLine.h"
 
-ChorusLine::ChorusLine (float baseDelayTime, float rate, float modulationRateHz)
+ChorusLine::ChorusLine (float baseDepthSeconds, float rate, float modulationRateHz)
     : buffer (static_cast<size_t> (length), 0.0f),
-      baseDelay (baseDelayTime),
-      halfDepth (halfDepthFor (baseDelayTime, rate)),
+      baseDepth (baseDepthSeconds),
+      halfDepth (halfDepthFor (baseDepthSeconds, rate)),
       readIndex (length - halfDepth),
       sampleRate (rate),
       modulationRate (static_cast<double> (modulationRateHz))
@@ -20,7 +20,7 @@ void ChorusLine::setSampleRate (float newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
     writeIndex = 0;
-    halfDepth = halfDepthFor (baseDelay, sampleRate);
+    halfDepth = halfDepthFor (baseDepth, sampleRate);
     readIndex = length - halfDepth;
     updatePhaseIncrement();
 }

@@ -16,13 +16,15 @@ public:
     /** The largest half depth: the whole swing stays inside the buffer. */
     static constexpr int32_t maximumHalfDepth = (length - 1) / 2;
 
-    /** Zeroed buffer; base delay in seconds, sample rate and modulation rate in Hz; phase 0. */
-    ChorusLine (float baseDelay, float sampleRate, float modulationRate);
+    /** Zeroed buffer; base depth in seconds (the depth until the first setDepth and after every
+        sample-rate change), sample rate and modulation rate in Hz; phase 0. */
+    ChorusLine (float baseDepth, float sampleRate, float modulationRate);
 
     /** Sets the sweep's phase (radians). */
     void setPhase (double newPhase) noexcept;
 
-    /** Sets the sample rate (Hz): restarts the write index and the half depth; the buffer keeps its content. */
+    /** Sets the sample rate (Hz): restarts the write index and returns to the base depth; the buffer
+        keeps its content. */
     void setSampleRate (float newSampleRate) noexcept;
 
     /** Sets the depth (seconds): the read point swings half of it times the sample rate each way. */
@@ -73,7 +75,7 @@ private:
     void updatePhaseIncrement() noexcept;
 
     std::vector<float> buffer;
-    float baseDelay;    // seconds
+    float baseDepth;    // seconds: the depth restored by a sample-rate change
     int32_t halfDepth;  // samples
     int32_t writeIndex = 0;
     int32_t readIndex;

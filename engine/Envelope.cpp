@@ -18,7 +18,7 @@ void Envelope::prepare (float* timeValues, float newSampleRate) noexcept
     sampleRate = newSampleRate;
     pendingDecayLength = -1;
     pendingSustainLevel = -1.0f;
-    sustainLevel = times[2];
+    sustainLevel = times[EnvelopeTime::sustain];
     stage = EnvelopeStage::idle;
     level = 0.0f;
     sampleCounter = 0;
@@ -31,18 +31,18 @@ void Envelope::trigger() noexcept
     pendingDecayLength = -1;
     pendingSustainLevel = -1.0f;
 
-    times[0] = floorTime (times[0]);
-    attackLength = lengthFor (times[0]);
+    times[EnvelopeTime::attack] = floorTime (times[EnvelopeTime::attack]);
+    attackLength = lengthFor (times[EnvelopeTime::attack]);
     // The attack ends on exact equality with its length, which a length of 0 would never reach.
     if (attackLength < 1)
         attackLength = 1;
     attackStep = 1.0 / static_cast<double> (attackLength);
 
-    setDecay (times[1]);
-    setSustain (times[2]);
+    setDecay (times[EnvelopeTime::decay]);
+    setSustain (times[EnvelopeTime::sustain]);
 
-    times[3] = floorTime (times[3]);
-    releaseLength = lengthFor (times[3]);
+    times[EnvelopeTime::release] = floorTime (times[EnvelopeTime::release]);
+    releaseLength = lengthFor (times[EnvelopeTime::release]);
 
     level = 0.0f;
     stage = EnvelopeStage::attack;
@@ -65,7 +65,7 @@ void Envelope::release() noexcept
 void Envelope::setDecay (float timeValue) noexcept
 {
     const float t = floorTime (timeValue);
-    times[1] = t;
+    times[EnvelopeTime::decay] = t;
     const int32_t n = lengthFor (t);
 
     if (stage == EnvelopeStage::decay)
@@ -79,14 +79,14 @@ void Envelope::setDecay (float timeValue) noexcept
 
 void Envelope::setSustain (float sustainValue) noexcept
 {
-    times[2] = sustainValue;
+    times[EnvelopeTime::sustain] = sustainValue;
     const float s = std::sqrt (sustainValue);
 
     if (stage == EnvelopeStage::decay)
     {
         // The running decay bends toward the new level at once; the level itself waits for the next attack.
         pendingSustainLevel = s;
-        decayLength = lengthFor (times[1]);
+        decayLength = lengthFor (times[EnvelopeTime::decay]);
         pendingDecayLength = -1;
         if (decayLength > 0)
             decayStep = static_cast<double> (-(1.0f - s) / static_cast<float> (decayLength));

@@ -1,6 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+/** Positions in an Envelope's times array. */
+namespace EnvelopeTime
+{
+enum : size_t
+{
+    attack = 0,   ///< attack time value (seconds squared)
+    decay = 1,    ///< decay time value (seconds squared)
+    sustain = 2,  ///< sustain value, 0 to 1 (the level is its square root)
+    release = 3,  ///< release time value (seconds squared)
+    count = 4
+};
+}  // namespace EnvelopeTime
 
 /** The stage an Envelope is in. */
 enum class EnvelopeStage : int32_t
@@ -17,9 +31,8 @@ enum class EnvelopeStage : int32_t
     output sample on the audio thread.
 
     Segment lengths come from time values: a time value t (seconds squared) lasts sqrt(t) seconds.
-    The caller's times array holds [0] attack time value, [1] decay time value, [2] sustain value
-    (0 to 1), [3] release time value; it is not owned, and the envelope writes floored time values
-    back into it.
+    The caller's times array holds the four EnvelopeTime values; it is not owned, and the envelope
+    writes floored time values back into it.
 */
 class Envelope
 {

@@ -28,6 +28,16 @@ void convertTable (const char* wav, float* destination) noexcept
     for (int i = 0; i < InstrumentChannel::tableLength; ++i)
         destination[i] = static_cast<float> (sampleAt (wav, i)) / 32767.0f;
 }
+
+std::array<float, EnvelopeTime::count> makeEnvelopeDefaults() noexcept
+{
+    std::array<float, EnvelopeTime::count> times{};
+    times[EnvelopeTime::attack] = 0.1f;  // each note start sets its own attack and release
+    times[EnvelopeTime::decay] = 0.1f;
+    times[EnvelopeTime::sustain] = 1.0f;  // a full sustain: the decay holds the attack's last level
+    times[EnvelopeTime::release] = 0.9f;
+    return times;
+}
 }  // namespace
 
 const std::array<double, 128> noteFrequencyTable = makeNoteFrequencyTable();
@@ -36,7 +46,8 @@ InstrumentChannel::InstrumentChannel (SynthBase::LockFunction queueLock, void* q
     : SynthBase::Channel (queueLock, queueLockContext, static_cast<double> (rate)),
       grainSamples (std::make_unique<float[]> (GrainPlayer::length)),
       leftChorus (0.001f, rate, 1.2f),
-      rightChorus (0.001f, rate, 1.2f)
+      rightChorus (0.001f, rate, 1.2f),
+      envelopeDefaults (makeEnvelopeDefaults())
 {
     const char* const bTables[] = { EmbeddedResources::wtu1_wav, EmbeddedResources::wtu2_wav,
                                     EmbeddedResources::wtu3_wav, EmbeddedResources::wtu4_wav,

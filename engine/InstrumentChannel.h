@@ -16,9 +16,10 @@ extern const std::array<double, 128> noteFrequencyTable;
     The instrument's engine: converts the embedded wavetables and the grain recording, builds 32
     voices, turns notes, pitch bend and the sustain pedal into queued events, carries them out at
     their frames and finishes every summed frame with the stereo chorus and "Main Volume".
-    Everything is allocated at construction; the audio path allocates nothing.
+    Everything is allocated at construction; the audio path allocates nothing. Not final: a test
+    derives from it to render the voices through their own renderVoice, its reference.
 */
-class InstrumentChannel final : public SynthBase::Channel
+class InstrumentChannel : public SynthBase::Channel
 {
 public:
     using SynthEvent = SynthBase::SynthEvent;
@@ -83,7 +84,7 @@ private:
     ChorusLine rightChorus;
     double pitchBendValue = 0.0;  // -1..+1
     float bendFactor = 1.0f;
-    std::array<float, 4> envelopeDefaults{ 0.1f, 0.1f, 1.0f, 0.9f };
+    std::array<float, EnvelopeTime::count> envelopeDefaults;  // what every voice's envelope starts from
     std::array<EventHandler, 4> eventHandlers{};
     NoiseSource noise;
 };

@@ -82,10 +82,10 @@ void InstrumentVoice::startVoice() noexcept
     const float tr = releaseValue * releaseValue * 6.0f;
 
     if (parameter (InstrumentParameter::attackVelMod) > 0.5f)
-        envelopeTimes[0] = std::pow (1.0f - velocity, 3.0f) * ta + 0.0001f;
+        envelopeTimes[EnvelopeTime::attack] = std::pow (1.0f - velocity, 3.0f) * ta + 0.0001f;
     else
-        envelopeTimes[0] = ta + 0.0001f;
-    envelopeTimes[3] = tr + 0.001f;
+        envelopeTimes[EnvelopeTime::attack] = ta + 0.0001f;
+    envelopeTimes[EnvelopeTime::release] = tr + 0.001f;
 
     envelope.prepare (envelopeTimes.data(), static_cast<float> (instrument->getSampleRate()));
     envelope.trigger();
@@ -113,8 +113,68 @@ void InstrumentVoice::stopVoice() noexcept
 
 bool InstrumentVoice::renderVoice (int, float* frame) noexcept
 {
-    const SineArguments a = beginSample();
-    const double tangentArgument = shapeSample (instrument->frameInputs(), std::sin (a.vibrato), std::sin (a.level),
-                                                std::sin (a.cutoff), instrument->nextNoise());
-    return endSample (std::tan (tangentArgument), frame);
+    namespace P = InstrumentParameter;
+
+    // Pitch: two semitones of bend each way.
+    const float exponent = static_cast<float> (instrument->getPitchBend() * 2.0 / 12.0);
+    const float f = std::pow (2.0f, exponent) * noteFrequency;
+    const double fWide = static_cast<double> (f);
+
+    const float noiseValue = parameter (P::noise);
+    const float n = noiseValue * noiseValue;
+
+    float e = envelope.next();
+    if (envelope.getStage() == EnvelopeStage::attack || envelope.getStage() == EnvelopeStage::release)
+        e = e * e;
+
+    lfoPhase += static_cast<double> (lfoIncrement);
+    const float wobble = parameter (P::wobble);
+    const float vib = static_cast<float> (static_cast<double> (std::sin (static_cast<float> (lfoPhase * 0.5))) * 0.006 *
+                                          static_cast<double> (wobble));
+    const float am = std::sin (static_cast<float> (lfoPhase * static_cast<double> (0.2f))) * 0.09f * wobble;
+
+    const float* bTable = bBank + WavetableOscillator::tableSize * tableIndex (parameter (P::waveB));
+    const float* aTable = aBank + WavetableOscillator::tableSize * tableIndex (parameter (P::waveA));
+    const float sb = bOscillator.tick (bTable, static_cast<double> (1.0f + vib) * fWide) * (1.0f - am);
+    const float sa = aOscillator.tick (aTable, static_cast<double> (1.0f - vib) * fWide) * (1.0f + am);
+
+    const float m = (sa - sb) * parameter (P::waveMorph) + sb;
+
+    const uint32_t q = instrument->nextNoise();
+    const float s = (static_cast<float> (q % 64000u) / 32000.0f - 1.0f - m) * n + m;
+
+    const float g1 = std::fabs (grainPlayer.next());
+    const float g2 = std::fabs (grainPlayer.sampleAhead (90.0));
+
+    const float x = s * e;
+
+    leftIndex = (leftIndex + 1) % grainWindowLength;
+    leftSum = (leftSum + g1) - leftWindow[static_cast<size_t> (leftIndex)];
+    leftWindow[static_cast<size_t> (leftIndex)] = g1;
+    rightIndex = (rightIndex + 1) % grainWindowLength;
+    rightSum = (rightSum + g2) - rightWindow[static_cast<size_t> (rightIndex)];
+    rightWindow[static_cast<size_t> (rightIndex)] = g2;
+
+    const float grain = parameter (P::grain);
+    const float left = 1.0f - (leftSum / 180.0f) * grain;
+    const float right = 1.0f - (rightSum / 180.0f) * grain;
+
+    float k = (3.0f - parameter (P::highcutResonance)) * cutoffVelocityFactor;
+    if (static_cast<double> (k) < 0.04)
+        k = 0.04f;
+    filter.setDamping (static_cast<double> (k));
+
+    const float highcut = parameter (P::highcutFrequency);
+    const float wob = static_cast<float> (static_cast<double> (std::sin (static_cast<float> (lfoPhase * 0.74))) *
+                                          fWide * 2.4 * static_cast<double> (wobble) * static_cast<double> (highcut));
+    const float base = static_cast<float> ((static_cast<double> (highcut * highcut) * (20000.0 - fWide) + fWide) *
+                                           static_cast<double> (cutoffVelocityFactor));
+
+    float y = 0.0f;
+    filter.process (x, wob + base, y);
+
+    const float out = y * volumeVelocityFactor;
+    frame[0] = left * out;
+    frame[1] = right * out;
+    return envelope.getStage() == EnvelopeStage::idle;
 }

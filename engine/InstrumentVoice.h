@@ -12,29 +12,6 @@
 
 class InstrumentChannel;
 
-/** Parameter indexes of the instrument's table, as the voices and the channel read them. */
-namespace InstrumentParameter
-{
-enum : int
-{
-    mainVolume = 0,
-    waveA = 1,
-    waveB = 2,
-    waveMorph = 3,
-    wobble = 4,
-    noise = 5,
-    grain = 6,
-    highcutFrequency = 7,
-    highcutResonance = 8,
-    attack = 9,
-    release = 10,
-    chorus = 11,
-    attackVelMod = 12,
-    highCutVelMod = 13,
-    volumeVelMod = 14
-};
-}  // namespace InstrumentParameter
-
 /** What every voice reads in one frame, read once for all of them: the smoothed plain parameters,
     the bend's pitch factor and the two table numbers. */
 struct InstrumentFrame
@@ -78,12 +55,14 @@ public:
     void startVoice() noexcept override;
     void stopVoice() noexcept override;
     bool isHeld() const noexcept override { return held; }
-    /** Writes frame[0] (left) and frame[1] (right); true when the envelope has gone idle. */
+    /** Writes frame[0] (left) and frame[1] (right); true when the envelope has gone idle.
+        The signal path written out step by step and reading everything through the channel: the
+        reference that the channel's staged rendering below must match sample for sample. */
     bool renderVoice (int numChannels, float* frame) noexcept override;
 
-    // renderVoice in stages, so that the channel can run each stage over all its voices in turn
-    // and take the sines and tangents of all voices in tight loops: the voices' independent work
-    // then overlaps, and no call sits in the middle of the long stages. The samples are the same.
+    // The same signal path in stages, so that the channel can run each stage over all its voices in
+    // turn and take the sines and tangents of all voices in tight loops: the voices' independent
+    // work then overlaps, and no call sits in the middle of the long stages.
     /** The LFO's three sine arguments (radians, vibrato, level and cutoff) of the next sample;
         also steps the envelope. */
     struct SineArguments
@@ -93,7 +72,7 @@ public:
     SineArguments beginSample() noexcept;
     /** Everything up to the filter, given the sines of beginSample's arguments and the voice's
         noise value (0 to 2^31 - 1) for this sample; returns the argument whose tangent the filter needs. */
-    double shapeSample (const InstrumentFrame& frame, float vibratoSine, float levelSine, float cutoffSine,
+    double shapeSample (const InstrumentFrame& inputs, float vibratoSine, float levelSine, float cutoffSine,
                         uint32_t noiseValue) noexcept;
     /** Filters with the tangent of shapeSample's result and writes the stereo frame; true when the
         envelope has gone idle. */
@@ -128,7 +107,7 @@ private:
     WavetableOscillator aOscillator;
     ResonantLowPass filter;
     double lfoPhase = 0.0;  // radians, never wrapped
-    std::array<float, 4> envelopeTimes{};
+    std::array<float, EnvelopeTime::count> envelopeTimes{};
     Envelope envelope;
     GrainPlayer grainPlayer;
     std::array<float, grainWindowLength> leftWindow{};
@@ -164,27 +143,28 @@ inline InstrumentVoice::SineArguments InstrumentVoice::beginSample() noexcept
              static_cast<float> (lfoPhase * 0.74) };
 }
 
-inline double InstrumentVoice::shapeSample (const InstrumentFrame& in, float vibSine, float amSine, float wobSine,
-                                            uint32_t q) noexcept
+inline double InstrumentVoice::shapeSample (const InstrumentFrame& inputs, float vibratoSine, float levelSine,
+                                            float cutoffSine, uint32_t noiseValue) noexcept
 {
     // Pitch: two semitones of bend each way.
-    const float f = in.pitchFactor * noteFrequency;
+    const float f = inputs.pitchFactor * noteFrequency;
     const double fWide = static_cast<double> (f);
 
-    const float vib = static_cast<float> (static_cast<double> (vibSine) * 0.006 * static_cast<double> (in.wobble));
-    const float am = amSine * 0.09f * in.wobble;
+    const float vib =
+        static_cast<float> (static_cast<double> (vibratoSine) * 0.006 * static_cast<double> (inputs.wobble));
+    const float am = levelSine * 0.09f * inputs.wobble;
 
-    const float sb = bOscillator.tick (bBank + WavetableOscillator::tableSize * in.bTable,
+    const float sb = bOscillator.tick (bBank + WavetableOscillator::tableSize * inputs.bTable,
                                        static_cast<double> (1.0f + vib) * fWide) *
                      (1.0f - am);
-    const float sa = aOscillator.tick (aBank + WavetableOscillator::tableSize * in.aTable,
+    const float sa = aOscillator.tick (aBank + WavetableOscillator::tableSize * inputs.aTable,
                                        static_cast<double> (1.0f - vib) * fWide) *
                      (1.0f + am);
 
-    const float m = (sa - sb) * in.morph + sb;
+    const float m = (sa - sb) * inputs.morph + sb;
 
-    const float w = static_cast<float> (q % 64000u) / 32000.0f - 1.0f;
-    const float s = (w - m) * in.noiseAmount + m;
+    const float w = static_cast<float> (noiseValue % 64000u) / 32000.0f - 1.0f;
+    const float s = (w - m) * inputs.noiseAmount + m;
 
     const float g1 = std::fabs (grainPlayer.next());
     const float g2 = std::fabs (grainPlayer.sampleAhead (90.0));
@@ -199,17 +179,17 @@ inline double InstrumentVoice::shapeSample (const InstrumentFrame& in, float vib
     rightSum = (rightSum + g2) - rightWindow[static_cast<size_t> (rightIndex)];
     rightWindow[static_cast<size_t> (rightIndex)] = g2;
 
-    leftGain = 1.0f - (leftSum / 180.0f) * in.grain;
-    rightGain = 1.0f - (rightSum / 180.0f) * in.grain;
+    leftGain = 1.0f - (leftSum / 180.0f) * inputs.grain;
+    rightGain = 1.0f - (rightSum / 180.0f) * inputs.grain;
 
-    float k = (3.0f - in.resonance) * cutoffVelocityFactor;
+    float k = (3.0f - inputs.resonance) * cutoffVelocityFactor;
     if (static_cast<double> (k) < 0.04)
         k = 0.04f;
     filter.setDamping (static_cast<double> (k));
 
-    const float wob = static_cast<float> (static_cast<double> (wobSine) * fWide * 2.4 *
-                                          static_cast<double> (in.wobble) * static_cast<double> (in.highcut));
-    const float base = static_cast<float> ((static_cast<double> (in.highcutSquared) * (20000.0 - fWide) + fWide) *
+    const float wob = static_cast<float> (static_cast<double> (cutoffSine) * fWide * 2.4 *
+                                          static_cast<double> (inputs.wobble) * static_cast<double> (inputs.highcut));
+    const float base = static_cast<float> ((static_cast<double> (inputs.highcutSquared) * (20000.0 - fWide) + fWide) *
                                            static_cast<double> (cutoffVelocityFactor));
     return filter.prepare (wob + base);
 }

@@ -46,6 +46,29 @@ struct ParameterInfo
 /** Number of parameters of the instrument; indexes run from 0 to parameterCount - 1. */
 constexpr int parameterCount = 15;
 
+/** Parameter indexes of the instrument's table, in the table's order. */
+namespace InstrumentParameter
+{
+enum : int
+{
+    mainVolume = 0,
+    waveA = 1,
+    waveB = 2,
+    waveMorph = 3,
+    wobble = 4,
+    noise = 5,
+    grain = 6,
+    highcutFrequency = 7,
+    highcutResonance = 8,
+    attack = 9,
+    release = 10,
+    chorus = 11,
+    attackVelMod = 12,
+    highCutVelMod = 13,
+    volumeVelMod = 14
+};
+}  // namespace InstrumentParameter
+
 /** The instrument's parameter table as parallel arrays indexed by parameter index. */
 extern const char* const parameterNames[parameterCount];
 extern const float parameterDefaults[parameterCount];  ///< normalized

@@ -9,9 +9,10 @@ if [ "${1:-}" = "assets" ]; then
 else
     packages=(
         g++ cmake ninja-build make pkg-config util-linux
-        juce-modules-source juce-tools fst-dev
+        juce-modules-source fst-dev
         googletest libgtest-dev libgmock-dev libbenchmark-dev
         xvfb xauth
+        libx11-dev libxtst-dev libpng-dev
         clang-14 libclang-rt-14-dev clang-format git
     )
 fi

@@ -197,7 +197,7 @@ TEST (ChorusLine, ASampleRateChangeRestartsTheWriteIndexAndKeepsTheBuffer)
 
     line->setSampleRate (48000.0f);
     EXPECT_EQ (line->getWriteIndex(), 0);
-    EXPECT_EQ (line->getHalfDepth(), 24);  // from the base delay of 0.001 s
+    EXPECT_EQ (line->getHalfDepth(), 24);  // from the base depth of 0.001 s
     EXPECT_EQ (line->getReadIndex(), ChorusLine::length - 24);
 
     // The first reads land behind index 0, on samples written before the change.

@@ -2,8 +2,9 @@
 
 #include "InstrumentChannel.h"
 #include "TestChannel.h"
+#include "TestParameters.h"
+#include "TestSignals.h"
 
-#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -24,18 +25,12 @@ struct Instrument
             channel->setParameterImmediate (v.first, v.second);
     }
 
-    /** A clean test tone: one sine-like table, no wobble, noise, grain or chorus, filter wide open. */
+    /** A clean test tone: the pure sine at full "Main Volume". */
     void setPlainTone()
     {
-        set ({ { InstrumentParameter::waveA, 0.0f },
-               { InstrumentParameter::waveB, 0.0f },
-               { InstrumentParameter::waveMorph, 1.0f },
-               { InstrumentParameter::wobble, 0.0f },
-               { InstrumentParameter::noise, 0.0f },
-               { InstrumentParameter::grain, 0.0f },
-               { InstrumentParameter::chorus, 0.0f },
-               { InstrumentParameter::highcutFrequency, 1.0f },
-               { InstrumentParameter::mainVolume, 1.0f } });
+        for (const auto& v : pureSineSettings())
+            channel->setParameterImmediate (v.first, v.second);
+        channel->setParameterImmediate (InstrumentParameter::mainVolume, 1.0f);
     }
 
     /** Renders `frames` stereo frames in blocks of `blockSize`; events queued before go in the first block. */
@@ -72,35 +67,3 @@ struct Instrument
     CountingLock lock;
     std::unique_ptr<InstrumentChannel> channel;
 };
-
-/** Frequency from the rising zero crossings of one channel of interleaved frames, from `from` on. */
-inline double measuredFrequency (const std::vector<float>& frames, size_t from, double sampleRate)
-{
-    double first = -1.0;
-    double last = -1.0;
-    int crossings = 0;
-    for (size_t i = from + 1; i < frames.size() / 2; ++i)
-    {
-        const float a = frames[(i - 1) * 2];
-        const float b = frames[i * 2];
-        if (a < 0.0f && b >= 0.0f)
-        {
-            const double t = static_cast<double> (i - 1) + static_cast<double> (a / (a - b));
-            if (first < 0.0)
-                first = t;
-            last = t;
-            ++crossings;
-        }
-    }
-    if (crossings < 2)
-        return 0.0;
-    return static_cast<double> (crossings - 1) * sampleRate / (last - first);
-}
-
-inline bool allFinite (const std::vector<float>& samples)
-{
-    for (float s : samples)
-        if (!std::isfinite (s))
-            return false;
-    return true;
-}

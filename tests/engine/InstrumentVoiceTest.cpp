@@ -24,7 +24,7 @@ TEST (InstrumentVoice, NoteSixtyNineOnASineTablePlaysFourHundredFortyHertzAndBen
         instrument.channel->pitchBend (0, c.bend, 0, false);
         instrument.channel->noteOn (0, 69, 1.0f, 0, false);
         const auto out = instrument.render (44100);
-        EXPECT_NEAR (measuredFrequency (out, 4410, 44100.0), c.expected, 0.05);
+        EXPECT_NEAR (zeroCrossingFrequency (channelOf (out, 0), 4410, out.size() / 2, 44100.0), c.expected, 0.05);
     }
 }
 

@@ -67,6 +67,14 @@ TEST (HostArguments, RefusesBadCommandsWithAMessage)
         { "Veln.so", "--info", "--param", "1=1e39" },
         { "Veln.so", "--info", "--verbose" },
         { "Veln.so", "Other.so", "--info" },
+        { "Veln.so", "--click", "10" },
+        { "Veln.so", "--click", "10,20,30" },
+        { "Veln.so", "--click", "10,-2" },
+        { "Veln.so", "--click", "10,,20" },
+        { "Veln.so", "--drag", "1,2,3" },
+        { "Veln.so", "--wait", "1.5" },
+        { "Veln.so", "--wait" },
+        { "Veln.so", "--screenshot" },
     };
     for (const auto& c : cases)
     {
@@ -77,4 +85,27 @@ TEST (HostArguments, RefusesBadCommandsWithAMessage)
         EXPECT_FALSE (args.parse (c)) << joined;
         EXPECT_FALSE (args.error().empty()) << joined;
     }
+}
+
+TEST (HostArguments, EditorStepsKeepTheirOrderAndAreEnoughToDo)
+{
+    using Kind = HostArguments::EditorAction::Kind;
+    HostArguments args;
+    ASSERT_TRUE (args.parse ({ "Veln.so", "--click", "900,17", "--wait", "250", "--screenshot", "a.png", "--drag",
+                               "1,2,3,4", "--param", "3=0.5" }))
+        << args.error();
+    EXPECT_TRUE (args.wantsEditor());
+    EXPECT_FALSE (args.wantsRender());
+    ASSERT_EQ (args.editorActions.size(), 4u);
+    EXPECT_EQ (args.editorActions[0].kind, Kind::click);
+    EXPECT_EQ (args.editorActions[0].numbers, (std::vector<int>{ 900, 17 }));
+    EXPECT_EQ (args.editorActions[1].kind, Kind::wait);
+    EXPECT_EQ (args.editorActions[1].numbers, (std::vector<int>{ 250 }));
+    EXPECT_EQ (args.editorActions[2].kind, Kind::screenshot);
+    EXPECT_EQ (args.editorActions[2].path, "a.png");
+    EXPECT_EQ (args.editorActions[3].kind, Kind::drag);
+    EXPECT_EQ (args.editorActions[3].numbers, (std::vector<int>{ 1, 2, 3, 4 }));
+
+    ASSERT_TRUE (args.parse ({ "Veln.so", "--info" }));
+    EXPECT_FALSE (args.wantsEditor());
 }

@@ -42,11 +42,11 @@ const double twoSemitones = std::pow (2.0, 1.0 / 6.0);
 
 TEST_F (VelnPlugin, NoteSixtyNineSoundsAtFourHundredFortyHertzAndAFullBendMovesItTwoSemitones)
 {
-    selectPureSine();
+    session.selectPureSine();
     const int second = static_cast<int> (sampleRate);
-    const StereoRender centre = render (second, { noteOn (69, 127) });
-    const StereoRender up = render (second, { pitchBend (0x3FFF) });
-    const StereoRender down = render (second, { pitchBend (0) });
+    const StereoRender centre = session.render (second, { noteOn (69, 127) });
+    const StereoRender up = session.render (second, { pitchBend (0x3FFF) });
+    const StereoRender down = session.render (second, { pitchBend (0) });
 
     // Past the attack and the filter's settling after each change.
     const size_t from = 4410;
@@ -60,8 +60,8 @@ TEST_F (VelnPlugin, NoteSixtyNineSoundsAtFourHundredFortyHertzAndAFullBendMovesI
 
 TEST_F (VelnPlugin, ANoteStartsAtTheFrameOfItsEvent)
 {
-    selectPureSine();
-    const StereoRender out = renderBlock (blockSize, { noteOn (69, 127, 200) });
+    session.selectPureSine();
+    const StereoRender out = session.renderBlock (blockSize, { noteOn (69, 127, 200) });
     EXPECT_EQ (firstNonZero (out.left), 200u);
     EXPECT_EQ (firstNonZero (out.right), 200u);
     EXPECT_GT (peak (out.left, 200, 512), 0.0f);
@@ -69,18 +69,18 @@ TEST_F (VelnPlugin, ANoteStartsAtTheFrameOfItsEvent)
 
 TEST_F (VelnPlugin, ANoteBeforeTheBlockIsPlayedFromItsFirstFrame)
 {
-    selectPureSine();
-    const StereoRender out = renderBlock (blockSize, { noteOn (69, 127, -50) });
+    session.selectPureSine();
+    const StereoRender out = session.renderBlock (blockSize, { noteOn (69, 127, -50) });
     EXPECT_EQ (firstNonZero (out.left), 0u);
     EXPECT_GT (peak (out.left, 0, 512), 0.0f);
 }
 
 TEST_F (VelnPlugin, ANoteBeyondTheBlockIsPlayedFromItsLastFrame)
 {
-    selectPureSine();
-    const StereoRender first = renderBlock (blockSize, { noteOn (69, 127, 10000) });
+    session.selectPureSine();
+    const StereoRender first = session.renderBlock (blockSize, { noteOn (69, 127, 10000) });
     EXPECT_EQ (firstNonZero (first.left), 511u);
-    const StereoRender next = render (4 * blockSize);
+    const StereoRender next = session.render (4 * blockSize);
     EXPECT_GT (peak (next.left, 0, next.left.size()), 0.1f) << "the note still sounds";
 }
 
@@ -90,9 +90,9 @@ TEST_F (VelnPlugin, MappedControllersReachTheHostAsAutomationAndTheSustainPedalD
     for (int cc = 14; cc <= 27; ++cc)
         midi.push_back (controller (cc, 5 + 9 * (cc - 14), cc - 13, cc % 16));
     midi.push_back (controller (64, 127, 20));
-    renderBlock (blockSize, midi);
+    session.renderBlock (blockSize, midi);
 
-    const auto told = automation();
+    const auto told = session.automation();
     ASSERT_EQ (told.size(), 15u);
     for (int32_t i = 0; i < 15; ++i)
     {
@@ -107,12 +107,12 @@ TEST_F (VelnPlugin, MappedControllersReachTheHostAsAutomationAndTheSustainPedalD
 
 TEST_F (VelnPlugin, AHeldPedalKeepsAReleasedNoteSoundingUntilThePedalGoesUp)
 {
-    selectPureSine();
-    render (blockSize, { controller (64, 127), noteOn (69, 127, 1) });
-    render (blockSize, { noteOff (69, 100) });
+    session.selectPureSine();
+    session.render (blockSize, { controller (64, 127), noteOn (69, 127, 1) });
+    session.render (blockSize, { noteOff (69, 100) });
 
     // Twice the release time later the note still sounds at full level.
-    const StereoRender held = render (2 * static_cast<int> (sampleRate));
+    const StereoRender held = session.render (2 * static_cast<int> (sampleRate));
     const size_t end = held.left.size();
     EXPECT_GT (peak (held.left, end - 4410, end), 0.9f * peak (held.left, 0, 4410));
     EXPECT_GT (peak (held.left, end - 4410, end), 0.2f);
@@ -121,7 +121,8 @@ TEST_F (VelnPlugin, AHeldPedalKeepsAReleasedNoteSoundingUntilThePedalGoesUp)
     // the voice's last sample (its filter still ringing) falls on the release's last frame.
     const float times = 0.3f * 0.3f * 6.0f + 0.001f;
     const auto releaseFrames = static_cast<size_t> (std::sqrt (times) * static_cast<float> (sampleRate));
-    const StereoRender after = render (static_cast<int> (releaseFrames) + 4 * blockSize, { controller (64, 0) });
+    const StereoRender after =
+        session.render (static_cast<int> (releaseFrames) + 4 * blockSize, { controller (64, 0) });
     EXPECT_GT (peak (after.left, 0, releaseFrames / 2), 0.05f);
     const size_t last = lastNonZero (after.left);
     EXPECT_GE (last + 2, releaseFrames);
@@ -131,15 +132,15 @@ TEST_F (VelnPlugin, AHeldPedalKeepsAReleasedNoteSoundingUntilThePedalGoesUp)
 
 TEST_F (VelnPlugin, BypassSilencesASoundingNoteAndUnbypassBringsItBack)
 {
-    render (4 * blockSize, { noteOn (60, 100) });
+    session.render (4 * blockSize, { noteOn (60, 100) });
     EXPECT_EQ (host.dispatch (44, 0, 1), 1);  // effSetBypass on
 
-    const StereoRender bypassed = render (4 * blockSize);
+    const StereoRender bypassed = session.render (4 * blockSize);
     EXPECT_EQ (firstNonZero (bypassed.left), bypassed.left.size()) << "every sample written, all zero";
     EXPECT_EQ (firstNonZero (bypassed.right), bypassed.right.size());
 
     host.dispatch (44, 0, 0);  // effSetBypass off
-    const StereoRender back = render (blockSize);
+    const StereoRender back = session.render (blockSize);
     EXPECT_GT (peak (back.left, 0, back.left.size()), 0.01f);
     EXPECT_GT (peak (back.right, 0, back.right.size()), 0.01f);
 }
@@ -149,10 +150,10 @@ TEST_F (VelnPlugin, BypassSilencesASoundingNoteAndUnbypassBringsItBack)
 TEST_F (VelnPlugin, AMonoOutputGetsExactlyTheLeftChannelOfTheStereoRender)
 {
     const int frames = 16 * blockSize;
-    const StereoRender stereo = render (frames, chord());
+    const StereoRender stereo = session.render (frames, chord());
 
     VstHost mono;
-    ASSERT_TRUE (mono.load (VELN_PLUGIN_PATH)) << mono.error();
+    ASSERT_TRUE (mono.load (PluginSession::modulePath())) << mono.error();
     mono.setSampleRate (sampleRate);
     mono.setBlockSize (blockSize);
     EXPECT_EQ (setSpeakerArrangement (mono, speakerArrStereo, 2, speakerArrStereo, 2), 0) << "no audio input";
@@ -166,7 +167,7 @@ TEST_F (VelnPlugin, AMonoOutputGetsExactlyTheLeftChannelOfTheStereoRender)
     std::vector<float> left;
     for (int done = 0; done < frames; done += blockSize)
     {
-        std::vector<float> block (static_cast<size_t> (blockSize), untouched);
+        std::vector<float> block (static_cast<size_t> (blockSize), PluginSession::untouched);
         float* buffers[] = { block.data() };
         if (done == 0)
             mono.sendMidi (chord());
@@ -192,13 +193,13 @@ TEST_F (VelnPlugin, TwoByteMessagesSetNoParameterAndAControllerAlwaysCarriesItsV
     VstHost::MidiMessage channelPressure;
     channelPressure.bytes = { 0xD2, 100 };
     channelPressure.deltaFrames = 1;
-    renderBlock (blockSize, { programChange, channelPressure });
-    EXPECT_TRUE (automation().empty());
-    EXPECT_EQ (host.getParameter (mainVolume), 0.7f);
+    session.renderBlock (blockSize, { programChange, channelPressure });
+    EXPECT_TRUE (session.automation().empty());
+    EXPECT_EQ (host.getParameter (InstrumentParameter::mainVolume), parameterDefaults[InstrumentParameter::mainVolume]);
 
     VstHost::MidiMessage controllerWithoutValue;
     controllerWithoutValue.bytes = { 0xB0, 7 };
-    renderBlock (blockSize, { controllerWithoutValue });
-    ASSERT_EQ (automation().size(), 1u);
-    EXPECT_EQ (host.getParameter (mainVolume), 0.0f);
+    session.renderBlock (blockSize, { controllerWithoutValue });
+    ASSERT_EQ (session.automation().size(), 1u);
+    EXPECT_EQ (host.getParameter (InstrumentParameter::mainVolume), 0.0f);
 }

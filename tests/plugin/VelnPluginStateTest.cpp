@@ -1,5 +1,8 @@
 #include "VelnPlugin.h"
 
+#include "StateChunk.h"
+#include "TestParameters.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <limits>
@@ -8,27 +11,6 @@
 
 namespace
 {
-const char* const names[15] = {
-    "Main Volume",
-    "Wave A",
-    "Wave B",
-    "Wave Morph",
-    "Wobble",
-    "Noise",
-    "Grain",
-    "Highcut Frequency",
-    "Highcut Resonance",
-    "Attack",
-    "Release",
-    "Chorus",
-    "Attack vel mod",
-    "High cut vel mod",
-    "Volume vel mod",
-};
-
-const std::vector<float> defaults{ 0.7f, 0.0f, 0.0f, 0.5f, 0.5f, 0.15f, 0.5f, 0.5f,
-                                   0.2f, 0.2f, 0.3f, 0.5f, 1.0f, 1.0f,  1.0f };
-
 /** 16 values none of which is a multiple of 0.01, so that any snapping to steps shows. */
 std::vector<float> unevenValues()
 {
@@ -45,8 +27,8 @@ TEST_F (VelnPlugin, OffersFifteenAutomatableParametersWithTheirNamesAndDefaults)
     for (int32_t i = 0; i < 15; ++i)
     {
         SCOPED_TRACE (i);
-        EXPECT_EQ (host.getParameterName (i), names[i]);
-        EXPECT_EQ (host.getParameter (i), defaults[static_cast<size_t> (i)]);
+        EXPECT_EQ (host.getParameterName (i), parameterNames[i]);
+        EXPECT_EQ (host.getParameter (i), parameterDefaults[i]);
         EXPECT_EQ (host.canBeAutomated (i), 1);
     }
 }
@@ -57,7 +39,7 @@ TEST_F (VelnPlugin, TheDefaultStateIsTheFifteenDefaultsAsSixtyLittleEndianBytes)
     ASSERT_EQ (state.size(), 60u);
     const std::vector<uint8_t> start{ 0x33, 0x33, 0x33, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0 };
     EXPECT_EQ (std::vector<uint8_t> (state.begin(), state.begin() + 12), start);
-    EXPECT_EQ (state, chunkOf (defaults));
+    EXPECT_EQ (state, chunkOf (defaultParameterValues()));
 }
 
 TEST_F (VelnPlugin, AStateRoundTripKeepsEveryBitOfEveryValue)
@@ -96,7 +78,7 @@ TEST_F (VelnPlugin, ShortAndLongChunksReadZerosPastTheirDataAndTellTheHostOfEver
         std::vector<float> expected (15, 0.0f);
         std::copy (values.begin(), values.begin() + static_cast<std::ptrdiff_t> (c.fullValues), expected.begin());
 
-        const auto told = automation();
+        const auto told = session.automation();
         ASSERT_EQ (told.size(), 15u);
         for (int32_t i = 0; i < 15; ++i)
         {
@@ -111,16 +93,16 @@ TEST_F (VelnPlugin, ShortAndLongChunksReadZerosPastTheirDataAndTellTheHostOfEver
 
 TEST_F (VelnPlugin, HostValuesMapOntoThemselvesAreClampedIntoRangeAndANanLeavesTheDefault)
 {
-    host.setParameter (waveMorph, 0.50394f);
-    EXPECT_EQ (host.getParameter (waveMorph), 0.50394f);
+    host.setParameter (InstrumentParameter::waveMorph, 0.50394f);
+    EXPECT_EQ (host.getParameter (InstrumentParameter::waveMorph), 0.50394f);
 
-    host.setParameter (release, 1.7f);
-    EXPECT_EQ (host.getParameter (release), 1.0f);
-    host.setParameter (release, -0.3f);
-    EXPECT_EQ (host.getParameter (release), 0.0f);
+    host.setParameter (InstrumentParameter::release, 1.7f);
+    EXPECT_EQ (host.getParameter (InstrumentParameter::release), 1.0f);
+    host.setParameter (InstrumentParameter::release, -0.3f);
+    EXPECT_EQ (host.getParameter (InstrumentParameter::release), 0.0f);
 
-    host.setParameter (noise, std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ (host.getParameter (noise), 0.15f);
+    host.setParameter (InstrumentParameter::noise, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (host.getParameter (InstrumentParameter::noise), parameterDefaults[InstrumentParameter::noise]);
 
-    EXPECT_TRUE (automation().empty()) << "a host is not told back of its own changes";
+    EXPECT_TRUE (session.automation().empty()) << "a host is not told back of its own changes";
 }

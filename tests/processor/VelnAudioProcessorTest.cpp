@@ -1,7 +1,8 @@
-#include "VelnAudioProcessor.h"
-
 #include "InstrumentChannel.h"
 #include "ParameterTable.h"
+#include "ProcessorTestSupport.h"
+#include "StateChunk.h"
+#include "TestParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +32,6 @@ std::vector<uint8_t> state (VelnAudioProcessor& p)
     return { bytes, bytes + block.getSize() };
 }
 
-std::vector<uint8_t> chunkOf (const std::vector<float>& values)
-{
-    std::vector<uint8_t> bytes (values.size() * 4);
-    for (size_t i = 0; i < values.size(); ++i)
-    {
-        uint32_t bits;
-        std::memcpy (&bits, &values[i], 4);
-        for (size_t b = 0; b < 4; ++b)
-            bytes[i * 4 + b] = static_cast<uint8_t> (bits >> (8 * b));
-    }
-    return bytes;
-}
-
 float value (VelnAudioProcessor& p, int index)
 {
     return p.getParameters()[index]->getValue();
@@ -59,18 +47,8 @@ juce::AudioBuffer<float> render (VelnAudioProcessor& p, juce::MidiBuffer& midi, 
 {
     juce::AudioBuffer<float> buffer (outputs, numSamples);
     buffer.clear();
-    const juce::ScopedLock lock (p.getCallbackLock());
-    p.processBlock (buffer, midi);
+    processLocked (p, buffer, midi);
     return buffer;
-}
-
-bool allFinite (const juce::AudioBuffer<float>& b)
-{
-    for (int c = 0; c < b.getNumChannels(); ++c)
-        for (int i = 0; i < b.getNumSamples(); ++i)
-            if (!std::isfinite (b.getSample (c, i)))
-                return false;
-    return true;
 }
 }  // namespace
 
@@ -96,7 +74,7 @@ TEST (VelnAudioProcessor, TheDefaultStateIsSixtyBytesOfTheDefaultsInOrder)
     VelnAudioProcessor p;
     const auto bytes = state (p);
     ASSERT_EQ (bytes.size(), 60u);
-    EXPECT_EQ (bytes, chunkOf ({ parameterDefaults, parameterDefaults + 15 }));
+    EXPECT_EQ (bytes, chunkOf (defaultParameterValues()));
     const uint8_t start[] = { 0x33, 0x33, 0x33, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0 };
     EXPECT_TRUE (std::equal (std::begin (start), std::end (start), bytes.begin()));
 }
@@ -307,20 +285,34 @@ TEST (VelnAudioProcessor, UnusableSampleRatesAreIgnoredAndAReportedRateChangeIsA
     EXPECT_TRUE (allFinite (out));
 }
 
-TEST (VelnAudioProcessor, AnEmptyBlockRendersNothingAndTheNextBlockPlays)
+TEST (VelnAudioProcessor, AnEmptyBlockRendersNothingAndItsNotePlaysFromTheNextBlocksFirstFrame)
 {
     VelnAudioProcessor p;
     prepare (p, 44100.0, 512);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
     juce::AudioBuffer<float> empty (2, 0);
-    {
-        const juce::ScopedLock lock (p.getCallbackLock());
-        p.processBlock (empty, midi);
-    }
+    processLocked (p, empty, midi);
+    EXPECT_EQ (p.getChannel().getVoiceForNote (60), nullptr) << "no frame to play it at yet";
+
     midi.clear();
     midi.addEvent (juce::MidiMessage::noteOn (1, 64, 1.0f), 0);
     const auto out = render (p, midi, 512);
     EXPECT_TRUE (allFinite (out));
     EXPECT_GT (out.getMagnitude (0, 0, 512), 0.0f);
+    const auto* kept = p.getChannel().getVoiceForNote (60);
+    ASSERT_NE (kept, nullptr) << "the empty block's note was lost";
+    EXPECT_TRUE (kept->isHeld());
+    EXPECT_NE (p.getChannel().getVoiceForNote (64), nullptr);
+
+    // Exactly as if both notes had come at the first frame of that block, the empty block's first.
+    VelnAudioProcessor reference;
+    prepare (reference, 44100.0, 512);
+    juce::MidiBuffer both;
+    both.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+    both.addEvent (juce::MidiMessage::noteOn (1, 64, 1.0f), 0);
+    const auto expected = render (reference, both, 512);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (out.getSample (c, i), expected.getSample (c, i)) << "channel " << c << ", frame " << i;
 }

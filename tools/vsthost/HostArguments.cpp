@@ -1,5 +1,6 @@
 #include "HostArguments.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -30,6 +31,23 @@ bool parseDouble (const std::string& text, double& out)
     errno = 0;
     out = std::strtod (text.c_str(), &end);
     return errno == 0 && end != nullptr && *end == '\0' && std::isfinite (out);
+}
+
+// "12,34" into { 12, 34 }: exactly `count` whole numbers from 0 to 100000.
+bool parseNumberList (const std::string& text, size_t count, std::vector<int>& out)
+{
+    out.clear();
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        const size_t comma = std::min (text.find (',', start), text.size());
+        long number = 0;
+        if (!parseLong (text.substr (start, comma - start), number) || number < 0 || number > 100000)
+            return false;
+        out.push_back (static_cast<int> (number));
+        start = comma + 1;
+    }
+    return out.size() == count;
 }
 
 bool looksLikeParameter (const std::string& text)
@@ -124,6 +142,32 @@ bool HostArguments::parse (const std::vector<std::string>& args)
                 parameters.emplace_back (static_cast<int32_t> (index), static_cast<float> (number));
             }
         }
+        else if (arg == "--click" || arg == "--drag" || arg == "--wait")
+        {
+            EditorAction action;
+            action.kind = arg == "--click"  ? EditorAction::Kind::click
+                          : arg == "--drag" ? EditorAction::Kind::drag
+                                            : EditorAction::Kind::wait;
+            const size_t count = arg == "--click" ? 2 : arg == "--drag" ? 4 : 1;
+            std::string text;
+            if (!value (text))
+                return false;
+            if (!parseNumberList (text, count, action.numbers))
+                return fail (arg + " wants " +
+                             (count == 1   ? "milliseconds"
+                              : count == 2 ? "X,Y"
+                                           : "X1,Y1,X2,Y2") +
+                             " in whole pixels or milliseconds, not '" + text + "'");
+            editorActions.push_back (action);
+        }
+        else if (arg == "--screenshot")
+        {
+            EditorAction action;
+            action.kind = EditorAction::Kind::screenshot;
+            if (!value (action.path))
+                return false;
+            editorActions.push_back (action);
+        }
         else if (!arg.empty() && arg[0] == '-')
         {
             return fail ("unknown option " + arg);
@@ -144,8 +188,8 @@ bool HostArguments::parse (const std::vector<std::string>& args)
         return fail ("no plug-in given");
     if (midiPath.empty() != outPath.empty())
         return fail (midiPath.empty() ? "--out needs --midi" : "--midi needs --out");
-    if (midiPath.empty() && !info)
-        return fail ("nothing to do: give --midi FILE --out FILE, or --info");
+    if (midiPath.empty() && !info && editorActions.empty())
+        return fail ("nothing to do: give --midi FILE --out FILE, --info or editor steps");
     return true;
 }
 
@@ -153,10 +197,13 @@ std::string HostArguments::usage()
 {
     return "usage: veln-host PLUGIN.so [--info] [--midi FILE.mid --out OUT.wav] [--sr RATE] [--block FRAMES]\n"
            "                 [--param INDEX=VALUE ...] [--tail SECONDS]\n"
+           "                 [--click X,Y | --drag X1,Y1,X2,Y2 | --wait MS | --screenshot FILE.png ...]\n"
            "  --info            print the plug-in's identity and parameters\n"
            "  --midi, --out     render the MIDI file (all tracks) to a 32-bit float WAV file\n"
            "  --sr RATE         sample rate in Hz (default 44100)\n"
            "  --block FRAMES    block size (default 512)\n"
            "  --param I=V ...   set parameter I to the normalized value V before playing\n"
-           "  --tail SECONDS    silence rendered after the MIDI file ends (default 2)\n";
+           "  --tail SECONDS    silence rendered after the MIDI file ends (default 2)\n"
+           "  editor steps      open the editor on the X display and, in the order given: click or drag\n"
+           "                    the left button at window positions, wait, or write the window to a PNG\n";
 }

@@ -1,6 +1,8 @@
 // veln-host: loads a VST 2 instrument, renders a MIDI file through it into a WAV file and prints
-// one line of level statistics; or, with --info, prints what the plug-in says about itself.
+// one line of level statistics; with --info, prints what the plug-in says about itself; with
+// editor steps, opens its editor on the X display, clicks in it and takes screenshots.
 
+#include "EditorWindow.h"
 #include "HostArguments.h"
 #include "MidiFile.h"
 #include "MidiScheduler.h"
@@ -200,6 +202,40 @@ int render (VstHost& host, const HostArguments& args)
     std::printf ("%s\n", line.c_str());
     return nonFinite > 0 ? 3 : 0;
 }
+int runEditor (VstHost& host, const HostArguments& args)
+{
+    EditorWindow window (host);
+    if (!window.open())
+        return failWith (window.error());
+    // Long enough for the first paint to reach the screen.
+    window.idle (300);
+    using Kind = HostArguments::EditorAction::Kind;
+    for (const auto& action : args.editorActions)
+    {
+        const auto& n = action.numbers;
+        switch (action.kind)
+        {
+            case Kind::click:
+                window.click (n[0], n[1]);
+                break;
+            case Kind::drag:
+                window.drag (n[0], n[1], n[2], n[3]);
+                break;
+            case Kind::wait:
+                window.idle (n[0]);
+                break;
+            case Kind::screenshot:
+                // Repaints follow changes within a frame or two.
+                window.idle (100);
+                if (!writePng (window.capture(), action.path))
+                    return failWith ("cannot write " + action.path);
+                std::printf ("%s: %d x %d editor screenshot\n", action.path.c_str(), window.width(), window.height());
+                break;
+        }
+    }
+    window.close();
+    return 0;
+}
 }  // namespace
 
 int main (int argc, char** argv)
@@ -216,6 +252,10 @@ int main (int argc, char** argv)
         return 0;
     }
 
+    // Before the plug-in loads: it may talk to X from threads of its own.
+    if (args.wantsEditor() && !EditorWindow::prepareDisplay())
+        return failWith ("the editor steps need an X display (is DISPLAY set?)");
+
     VstHost host;
     if (!host.load (args.pluginPath))
         return failWith (host.error());
@@ -231,6 +271,13 @@ int main (int argc, char** argv)
     int result = 0;
     if (args.wantsRender())
         result = render (host, args);
+    if (result == 0 && args.wantsEditor())
+    {
+        if (!args.wantsRender())
+            for (const auto& p : args.parameters)
+                host.setParameter (p.first, p.second);
+        result = runEditor (host, args);
+    }
     host.unload();
     return result;
 }

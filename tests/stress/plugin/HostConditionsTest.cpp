@@ -1,4 +1,6 @@
+#include "ParameterTable.h"
 #include "PluginSession.h"
+#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -74,8 +76,8 @@ TEST (HostConditions, ARateOfZeroNegativeOrNaNIsIgnoredAsIfNeverSent)
     auto play = [] (PluginSession& session)
     {
         session.selectPureSineWithLongestRelease();
-        session.render (4096, 256, chordOn());
-        session.render (2048, 256, chordOff());
+        session.renderInBlocks (4096, 256, chordOn());
+        session.renderInBlocks (2048, 256, chordOff());
     };
 
     PluginSession reference (48000.0);
@@ -110,7 +112,7 @@ TEST (HostConditions, ARateChangeWhileNotesSoundKeepsThemPlayingAtTheirPitchAtTh
 {
     PluginSession session (44100.0);
     session.selectPureSineWithLongestRelease();
-    session.render (4410, 441, { noteOn (69, 127) });
+    session.renderInBlocks (4410, 441, { noteOn (69, 127) });
 
     double rate = 44100.0;
     for (const double next : { 96000.0, 8000.0, 384000.0, 22050.0, 48000.0 })
@@ -147,7 +149,7 @@ TEST (HostConditions, BlocksOfIrregularSizesAndEmptyBlocksNeitherLoseNorHoldANot
     // A note-on in an empty block is played from the next block on.
     size_t at = session.length();
     session.renderBlock (0, { noteOn (60, 110) });
-    session.render (2048, 512);
+    session.renderInBlocks (2048, 512);
     EXPECT_GT (session.peak (at, session.length()), 0.05f) << "a note-on sent with an empty block was lost";
 
     int turn = 0;
@@ -168,18 +170,18 @@ TEST (HostConditions, SuspendAndResumeWhilePlayingNeitherLoseNorHoldANote)
     const double rate = 48000.0;
     PluginSession session (rate);
     session.selectPureSineWithLongestRelease();
-    session.render (4800, 480, chordOn());
+    session.renderInBlocks (4800, 480, chordOn());
 
     for (int round = 0; round < 3; ++round)
     {
         session.host().suspend();
         // Some hosts still call process while suspended.
-        session.render (960, 480);
+        session.renderInBlocks (960, 480);
         session.host().resume();
         session.host().suspend();
         session.host().resume();
         const size_t from = session.length();
-        session.render (4800, 480);
+        session.renderInBlocks (4800, 480);
         ASSERT_TRUE (session.allFinite());
         EXPECT_GT (session.peak (from, session.length()), 0.05f) << "the held chord fell silent in round " << round;
     }
@@ -187,7 +189,7 @@ TEST (HostConditions, SuspendAndResumeWhilePlayingNeitherLoseNorHoldANote)
 
     // And a chord struck after all this still plays.
     const size_t from = session.length();
-    session.render (4800, 480, chordOn());
+    session.renderInBlocks (4800, 480, chordOn());
     EXPECT_GT (session.peak (from, session.length()), 0.05f);
     expectSilenceAfterRelease (session, rate, 480, chordOff());
 }
@@ -211,7 +213,7 @@ TEST (HostConditions, ParameterValuesOutsideZeroToOneAndNonFiniteOnesKeepTheOutp
     const double rate = 44100.0;
     PluginSession session (rate);
     session.selectPureSineWithLongestRelease();
-    session.render (2048, 512, chordOn());
+    session.renderInBlocks (2048, 512, chordOn());
 
     int note = 30;
     for (const float bad : badValues)
@@ -225,7 +227,7 @@ TEST (HostConditions, ParameterValuesOutsideZeroToOneAndNonFiniteOnesKeepTheOutp
             session.host().setParameter (i, bad);
 
         // A new note takes its envelope times from the values just set.
-        session.render (2048, 512, { noteOn (note++, 100) });
+        session.renderInBlocks (2048, 512, { noteOn (note++, 100) });
         ASSERT_TRUE (session.allFinite());
         for (int32_t i = 0; i < 15; ++i)
         {
@@ -244,9 +246,9 @@ TEST (HostConditions, ParameterValuesOutsideZeroToOneAndNonFiniteOnesKeepTheOutp
 
     // Sound values again: a note struck now must sound, and everything ends.
     session.selectPureSineWithLongestRelease();
-    session.host().setParameter (0, 0.7f);
+    session.host().setParameter (InstrumentParameter::mainVolume, parameterDefaults[InstrumentParameter::mainVolume]);
     const size_t from = session.length();
-    session.render (2048, 512, { noteOn (80, 100) });
+    session.renderInBlocks (2048, 512, { noteOn (80, 100) });
     EXPECT_GT (session.peak (from, session.length()), 0.05f);
     auto offs = chordOff();
     for (int n = 30; n <= 80; ++n)

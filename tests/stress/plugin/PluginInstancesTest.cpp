@@ -1,3 +1,4 @@
+#include "ParameterTable.h"
 #include "PluginSession.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,10 @@ void playPhraseBlock (PluginSession& session, int variant, int block)
     VstHost& host = session.host();
     if (block == 0)
     {
-        host.setParameter (3, variant == 0 ? 0.2f : 0.8f);   // "Wave Morph"
-        host.setParameter (5, variant == 0 ? 0.4f : 0.1f);   // "Noise": each instance's own random numbers
-        host.setParameter (11, variant == 0 ? 1.0f : 0.3f);  // "Chorus"
+        host.setParameter (InstrumentParameter::waveMorph, variant == 0 ? 0.2f : 0.8f);
+        // Noise draws each instance's own random numbers.
+        host.setParameter (InstrumentParameter::noise, variant == 0 ? 0.4f : 0.1f);
+        host.setParameter (InstrumentParameter::chorus, variant == 0 ? 1.0f : 0.3f);
     }
     std::vector<VstHost::MidiMessage> midi;
     if (block % 4 == 0)

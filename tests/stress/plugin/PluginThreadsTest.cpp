@@ -1,4 +1,5 @@
 #include "PluginSession.h"
+#include "StateChunk.h"
 
 #include <gtest/gtest.h>
 

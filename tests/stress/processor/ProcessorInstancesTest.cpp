@@ -1,4 +1,5 @@
-#include "VelnAudioProcessor.h"
+#include "ParameterTable.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,10 @@ struct Instance
     {
         if (block == 0)
         {
-            processor.getParameters().getUnchecked (3)->setValue (variant == 0 ? 0.2f : 0.8f);   // "Wave Morph"
-            processor.getParameters().getUnchecked (5)->setValue (variant == 0 ? 0.4f : 0.1f);   // "Noise"
-            processor.getParameters().getUnchecked (11)->setValue (variant == 0 ? 1.0f : 0.3f);  // "Chorus"
+            auto& parameters = processor.getParameters();
+            parameters.getUnchecked (InstrumentParameter::waveMorph)->setValue (variant == 0 ? 0.2f : 0.8f);
+            parameters.getUnchecked (InstrumentParameter::noise)->setValue (variant == 0 ? 0.4f : 0.1f);
+            parameters.getUnchecked (InstrumentParameter::chorus)->setValue (variant == 0 ? 1.0f : 0.3f);
         }
         juce::MidiBuffer midi;
         if (block % 4 == 0)
@@ -44,10 +46,7 @@ struct Instance
         if (block % 9 == 0)
             midi.addEvent (juce::MidiMessage::pitchWheel (1, (block * 97) % 16384), 0);
         juce::AudioBuffer<float> buffer (2, blockSize);
-        {
-            const juce::ScopedLock lock (processor.getCallbackLock());
-            processor.processBlock (buffer, midi);
-        }
+        processLocked (processor, buffer, midi);
         output.insert (output.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
         output.insert (output.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + blockSize);
     }

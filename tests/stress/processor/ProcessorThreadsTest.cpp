@@ -1,6 +1,5 @@
-#include "VelnAudioProcessor.h"
-
 #include "InstrumentChannel.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +12,6 @@
 
 namespace
 {
-/** The wrapper's part: processBlock inside the callback lock. */
-void renderLocked (VelnAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    const juce::ScopedLock lock (p.getCallbackLock());
-    p.processBlock (buffer, midi);
-}
-
-bool allFinite (const juce::AudioBuffer<float>& b)
-{
-    for (int c = 0; c < b.getNumChannels(); ++c)
-        for (int i = 0; i < b.getNumSamples(); ++i)
-            if (!std::isfinite (b.getSample (c, i)))
-                return false;
-    return true;
-}
-
 /** A host's listener, told of every change on whichever thread makes it. */
 struct CountingListener final : juce::AudioProcessorListener
 {
@@ -123,7 +106,7 @@ TEST (ProcessorThreads, ParameterWritesChunkLoadsAndNotesFromOtherThreadsWhileTh
             midi.addEvent (juce::MidiMessage::controllerEvent (1, 14 + static_cast<int> (random() % 14),
                                                                static_cast<int> (random() % 128)),
                            9);
-        renderLocked (p, buffer, midi);
+        processLocked (p, buffer, midi);
         finite = finite && allFinite (buffer);
         audioBlocks.fetch_add (1);
     }
@@ -137,7 +120,7 @@ TEST (ProcessorThreads, ParameterWritesChunkLoadsAndNotesFromOtherThreadsWhileTh
 
     // The last note queued by each keyboard thread was taken and is playing.
     juce::MidiBuffer none;
-    renderLocked (p, buffer, none);
+    processLocked (p, buffer, none);
     EXPECT_NE (p.getChannel().getVoiceForNote (heldLow), nullptr);
     EXPECT_NE (p.getChannel().getVoiceForNote (heldHigh), nullptr);
 
@@ -148,7 +131,7 @@ TEST (ProcessorThreads, ParameterWritesChunkLoadsAndNotesFromOtherThreadsWhileTh
     offs.addEvent (juce::MidiMessage::controllerEvent (1, 64, 0), 0);
     for (int note = 0; note < 128; ++note)
         offs.addEvent (juce::MidiMessage::noteOff (1, note), 0);
-    renderLocked (p, buffer, offs);
+    processLocked (p, buffer, offs);
     for (const auto* voice : p.getChannel().getVoicePool().getVoices())
         EXPECT_FALSE (voice->isHeld()) << "note " << voice->getNote();
     p.removeListener (&listener);
