@@ -14,7 +14,19 @@ bool isUsableSampleRate (double rate) noexcept
 }
 
 constexpr int sustainController = 64;
+
+VelnAudioProcessor::EditorFactory editorFactory = nullptr;
 }  // namespace
+
+void VelnAudioProcessor::setEditorFactory (EditorFactory factory) noexcept
+{
+    editorFactory = factory;
+}
+
+juce::AudioProcessorEditor* VelnAudioProcessor::createEditor()
+{
+    return editorFactory != nullptr ? editorFactory (*this) : nullptr;
+}
 
 VelnAudioProcessor::VelnAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),

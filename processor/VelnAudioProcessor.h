@@ -31,8 +31,15 @@ public:
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
 
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    /** Makes an editor for a processor. The editor's library lies above this one, so the plug-in
+        module installs its factory (setEditorFactory) before it creates any processor. */
+    using EditorFactory = juce::AudioProcessorEditor* (*)(VelnAudioProcessor&);
+    /** Message thread, before the first processor is created. */
+    static void setEditorFactory (EditorFactory factory) noexcept;
+
+    /** A new editor from the installed factory; null when none is installed (the headless tests). */
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }

@@ -122,8 +122,10 @@ def pencil_pair(seed=5):
 
 
 # ---------------------------------------------------------------------------
-# Violet background: soft watercolour washes with darker pooled edges over a
-# gentle gradient; partly transparent so the paper shows through.
+# Violet background: a few broad, soft watercolour washes over a gentle
+# gradient; partly transparent so the paper shows through. The editor always
+# squeezes it into its 1000 x 320 window, so it is painted in that window's
+# space (where the washes look round) and then stretched to the file's size.
 
 def _wash(rng, h, w, cx, cy, rx, ry, rough, scale, octaves=3):
     """Signed field of an irregular blob: > 0 inside, in units of ~pixels."""
@@ -135,65 +137,53 @@ def _wash(rng, h, w, cx, cy, rx, ry, rough, scale, octaves=3):
 
 def lila(seed=31):
     rng = np.random.default_rng(seed)
-    W, H = 2000, 1156
-    # washes are smooth: build them at half size and enlarge
-    w, h = W // 2, H // 2
-    scale = 0.5
+    W, H = 2000, 1156          # the file
+    w, h = 1000, 320           # the window it is shown in
     yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
     u = xx / w
     v = yy / h
-    top = np.array([222.0, 210.0, 238.0])
-    bottom = np.array([176.0, 152.0, 212.0])
-    g = np.clip(0.55 * v + 0.45 * u + 0.08 * dr.periodic_noise(rng, h, w, 120 * scale), 0, 1)
+    light = np.array([230.0, 222.0, 242.0])
+    deep = np.array([178.0, 158.0, 212.0])
+    g = np.clip(0.42 * u + 0.38 * v + 0.06 * dr.periodic_noise(rng, h, w, 60.0), 0, 1)
     g = dr.smoothstep(0.0, 1.0, g)
-    rgb = top[None, None, :] * (1 - g[..., None]) + bottom[None, None, :] * g[..., None]
-    pigments = [
-        np.array([150.0, 118.0, 205.0]),   # blue violet
-        np.array([176.0, 122.0, 196.0]),   # red violet
-        np.array([128.0, 100.0, 186.0]),   # deep violet
-        np.array([196.0, 170.0, 226.0]),   # pale lilac
-        np.array([160.0, 140.0, 214.0]),
+    rgb = light[None, None, :] * (1 - g[..., None]) + deep[None, None, :] * g[..., None]
+    # broad washes with softly pooled rims, fewest where the controls stand
+    washes = [
+        # centre x, y (window fractions), radius x, y (pixels), pigment, body
+        (0.22, 1.05, 360, 130, np.array([146.0, 122.0, 204.0]), 0.15),   # blue violet, low left
+        (0.66, 0.02, 330, 105, np.array([182.0, 132.0, 200.0]), 0.11),   # red violet, along the top
+        (1.02, 0.80, 250, 190, np.array([118.0, 94.0, 182.0]), 0.14),    # deep violet, bottom right
+        (0.50, 0.62, 280, 95, np.array([200.0, 178.0, 230.0]), 0.10),    # pale lilac, the middle
+        (0.86, 0.30, 150, 80, np.array([160.0, 136.0, 212.0]), 0.09),
     ]
-    blobs = 6
-    for i in range(blobs):
-        cx = rng.uniform(0.0, 1.0) * w
-        cy = rng.uniform(-0.1, 1.1) * h
-        rx = rng.uniform(0.25, 0.5) * w
-        ry = rx * rng.uniform(0.45, 0.8)
-        f = _wash(rng, h, w, cx, cy, rx, ry, 0.22, scale)
-        inside = dr.smoothstep(-6.0, 6.0, f)
-        rim = np.exp(-np.maximum(f, 0) / rng.uniform(12, 24)) * inside
-        granulation = dr.periodic_noise(rng, h, w, 14 * scale)
-        body = rng.uniform(0.08, 0.18)
-        a = inside * (body * (1.0 + 0.15 * granulation) + 0.10 * rim)
-        col = pigments[i % len(pigments)]
-        rgb = rgb * (1 - a[..., None]) + col[None, None, :] * a[..., None]
-    # a few soft blooms: pale centres with a darker ring, where water backran
-    for _ in range(5):
-        cx = rng.uniform(0.05, 0.95) * w
-        cy = rng.uniform(0.05, 0.95) * h
-        r = rng.uniform(0.04, 0.09) * w
-        f = _wash(rng, h, w, cx, cy, r, r * rng.uniform(0.7, 1.0), 0.3, scale * 0.4)
+    for cx, cy, rx, ry, pigment, body in washes:
+        f = _wash(rng, h, w, cx * w, cy * h, rx, ry, 0.24, 0.5)
         inside = dr.smoothstep(-3.0, 3.0, f)
         rim = np.exp(-np.maximum(f, 0) / 8.0) * inside
-        rgb = rgb + inside[..., None] * 5.0 - rim[..., None] * np.array([6.0, 7.0, 3.0])
-    # brighter at the top left where the title sits, deeper toward the corners
-    vignette = ((u - 0.5) ** 2 + (v - 0.45) ** 2 * 0.8)
-    rgb -= (vignette * 30.0)[..., None] * np.array([1.0, 1.0, 0.6])
-    glow = np.exp(-(((u - 0.08) / 0.25) ** 2 + ((v - 0.12) / 0.35) ** 2))
-    rgb += (glow * 14.0)[..., None]
-
-    big = np.asarray(Image.fromarray(dr.to_u8(rgb), "RGB").resize((W, H), Image.BICUBIC),
-                     dtype=np.float64)
+        # the pigment settles unevenly: slow flow marks and a fine granulation
+        flow = dr.fbm(rng, h, w, 45.0, octaves=3)
+        granulation = dr.periodic_noise(rng, h, w, 2.2)
+        a = inside * (body * (1.0 + 0.3 * flow + 0.12 * granulation) + 0.07 * rim)
+        a = np.clip(a, 0.0, 1.0)
+        rgb = rgb * (1 - a[..., None]) + pigment[None, None, :] * a[..., None]
+    # two small backruns: pale centres with a darker ring
+    for cx, cy, r in ((0.40, 0.30, 38.0), (0.78, 0.62, 30.0)):
+        f = _wash(rng, h, w, cx * w, cy * h, r, r * 0.85, 0.3, 0.2)
+        inside = dr.smoothstep(-3.0, 3.0, f)
+        ring = np.exp(-np.maximum(f, 0) / 5.0) * inside
+        rgb = rgb + inside[..., None] * 4.0 - ring[..., None] * np.array([7.0, 8.0, 4.0])
+    # a deeper frame and a clear glow where the title sits
+    vignette = (np.abs(u - 0.5) * 2) ** 3 * 0.6 + (np.abs(v - 0.5) * 2) ** 3 * 0.4
+    rgb -= (vignette * 26.0)[..., None] * np.array([1.0, 1.0, 0.55])
+    glow = np.exp(-(((u - 0.03) / 0.14) ** 2 + ((v - 0.2) / 0.55) ** 2))
+    rgb += (glow * 16.0)[..., None] * np.array([1.0, 1.0, 0.8])
     # the alpha lets the tiled paper show through, more in the pale regions
-    lum = big.mean(-1)
-    alpha = 0.80 + 0.14 * dr.smoothstep(200.0, 150.0, lum)
-    # a whisper of coarse grain in the alpha only: keeps the file small
-    coarse = dr.periodic_noise(rng, H // 4, W // 4, 1.0)
-    coarse = np.repeat(np.repeat(coarse, 4, 0), 4, 1)
-    alpha = np.clip(alpha + 0.012 * np.round(coarse), 0.0, 1.0) * 255.0
-    out = np.concatenate([dr.to_u8(big), dr.to_u8(alpha)[..., None]], -1)
-    return Image.fromarray(out, "RGBA")
+    lum = rgb.mean(-1)
+    alpha = 0.74 + 0.18 * dr.smoothstep(222.0, 175.0, lum)
+    alpha = np.clip(alpha, 0.0, 1.0)
+    rgba = np.concatenate([rgb, alpha[..., None] * 255.0], -1)
+    small = Image.fromarray(dr.to_u8(rgba), "RGBA")
+    return small.resize((W, H), Image.BICUBIC)
 
 
 # ---------------------------------------------------------------------------

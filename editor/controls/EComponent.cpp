@@ -73,7 +73,10 @@ float EComponent::getDragRate() const
     return 1.0f;
 }
 
-void EComponent::dragBy (juce::Point<float> /*movement*/) {}
+void EComponent::dragBy (juce::Point<float> movement)
+{
+    value = value - movement.y / static_cast<float> (getHeight());
+}
 
 double EComponent::getWheelMovement (int /*axis*/, const juce::MouseWheelDetails& wheel) const
 {
@@ -90,6 +93,13 @@ int EComponent::getItemAt (juce::Point<float> position) const
 std::optional<float> EComponent::getValueForCompletedClick (int /*item*/) const
 {
     return std::nullopt;
+}
+
+void EComponent::setupParameter (RvUICallback* owner, int index)
+{
+    parameterIndex = index;
+    value = owner->getParameterValue (index);
+    callback = owner;
 }
 
 float EComponent::clampToUnit (float v) noexcept

@@ -70,11 +70,12 @@ protected:
 
     // ---- Continuous controls ----
 
-    /** The factor on the drag movement before the Alt factor (0.1); the knob turns at 0.3. */
+    /** The factor on the drag movement before Alt's 0.1: 1 by default; the knob turns at 0.3. */
     virtual float getDragRate() const;
     /** Applies one drag step to the axis values (unclamped): movement is in whole pixels since
         the previous press or drag event, times getDragRate(), times 0.1 while Alt is held; y grows
-        downwards. The protocol then clamps every axis to 0..1 and reports it. */
+        downwards. The protocol then clamps every axis to 0..1 and reports it. By default a
+        vertical control's step: dragging up by the control's height raises the value by 1. */
     virtual void dragBy (juce::Point<float> movement);
     /** The wheel movement of an axis; the new value is value + movement x step (0.2, or 0.02 with
         Alt) in double precision. By default the vertical delta (the XY pad's x: minus deltaX). */
@@ -93,6 +94,11 @@ protected:
     int getPressedItem() const noexcept { return pressedItem; }
 
     // ---- Helpers ----
+
+    /** The setup every control of one parameter shares: stores the index, takes the value from the
+        owner's current value of that parameter, then stores the owner. Reports and repaints
+        nothing. */
+    void setupParameter (RvUICallback* owner, int index);
 
     /** Below 0 gives 0, otherwise above 1 gives 1. */
     static float clampToUnit (float v) noexcept;

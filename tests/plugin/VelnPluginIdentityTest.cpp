@@ -46,7 +46,7 @@ TEST_F (VelnPlugin, ReportsItsIdentityAsAHostReadsIt)
     EXPECT_NE (flags & 32, 0) << "program chunks";
     EXPECT_NE (flags & 256, 0) << "is synth";
     EXPECT_NE (flags & 16, 0) << "can replacing";
-    EXPECT_EQ (flags & 1, 0) << "no editor yet";
+    EXPECT_NE (flags & 1, 0) << "has an editor";
 }
 
 TEST_F (VelnPlugin, TakesMidiOnSixteenChannelsAndSendsNone)
