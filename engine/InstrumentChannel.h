@@ -108,7 +108,7 @@ private:
     float chorusDepth() const noexcept;
     void queueNote (SynthEventType type, int note, float velocity, int time, bool alreadyLocked);
 
-    VoiceLanes::Storage lanes;  // before the voices, which take their lanes as they are built
+    VoiceLanesInPlace lanes;  // before the voices, which take their lanes as they are built
     VoiceRendering rendering = fastestVoiceRendering();
     LaneRenderer laneRenderer = laneRendererFor (rendering);
     std::array<InstrumentVoice*, voiceCount> activeVoices{};  // the active list, newest first

@@ -3,13 +3,14 @@
 #include "InstrumentVoice.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
-VoiceLanes::Storage::Storage() : bytes (std::make_unique<unsigned char[]> (sizeof (VoiceLanes) + alignof (VoiceLanes)))
+VoiceLanesInPlace::VoiceLanesInPlace() noexcept
 {
-    void* place = bytes.get();
-    size_t space = sizeof (VoiceLanes) + alignof (VoiceLanes);
+    void* place = bytes;
+    size_t space = sizeof (bytes);
     lanes = new (std::align (alignof (VoiceLanes), sizeof (VoiceLanes), place, space)) VoiceLanes();
 }
 

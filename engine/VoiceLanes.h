@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 class InstrumentVoice;
 
@@ -99,22 +98,28 @@ struct VoiceLanes
     /** Exchanges the state of two lanes and tells both voices their new lanes. */
     void swap (int a, int b) noexcept;
 
-    /** A zeroed VoiceLanes, aligned for the vector loads, in storage from plain new: aligned new
-        would leave small split-off fragments with the allocator on every channel built. */
-    class Storage
-    {
-    public:
-        Storage();
-        VoiceLanes& operator*() const noexcept { return *lanes; }
-        VoiceLanes* operator->() const noexcept { return lanes; }
-
-    private:
-        std::unique_ptr<unsigned char[]> bytes;
-        VoiceLanes* lanes;
-    };
-
     /** Turns a lane's two windows round so that their last written position becomes `index`:
         every value keeps its age, so the sums and everything that follows stay the same. The
         channel does it so that all its sounding voices write the same window position. */
     void moveWindowIndex (int lane, int32_t index) noexcept;
+};
+
+/**
+    A zeroed VoiceLanes inside its owner's own memory, aligned by hand for the vector loads: the
+    owner needs no aligned allocation (which leaves small split-off fragments with the allocator)
+    and no allocation of its own.
+*/
+class VoiceLanesInPlace
+{
+public:
+    VoiceLanesInPlace() noexcept;
+    VoiceLanesInPlace (const VoiceLanesInPlace&) = delete;
+    VoiceLanesInPlace& operator= (const VoiceLanesInPlace&) = delete;
+
+    VoiceLanes& operator*() const noexcept { return *lanes; }
+    VoiceLanes* operator->() const noexcept { return lanes; }
+
+private:
+    unsigned char bytes[sizeof (VoiceLanes) + alignof (VoiceLanes)];
+    VoiceLanes* lanes;
 };
