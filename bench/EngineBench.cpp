@@ -1,6 +1,6 @@
 // Engine speed and size: nanoseconds per voice-sample, the real-time factor of a 512-sample block,
 // two channels on two threads against one, and the memory one channel takes.
-#include "InstrumentChannel.h"
+#include "EngineWorkload.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,32 +19,16 @@ size_t allocatedBytes()
     return info.uordblks + info.hblkhd;
 }
 
-void noLock (bool, void*) {}
-
-constexpr int blockSize = 512;
-constexpr double sampleRate = 44100.0;
+using EngineWorkload::blockSize;
+using EngineWorkload::renderBlock;
+using EngineWorkload::sampleRate;
 
 /** A channel with `voices` notes held across the keyboard, past their attacks. */
 std::unique_ptr<InstrumentChannel> sounding (int voices)
 {
-    auto channel = std::make_unique<InstrumentChannel> (&noLock, nullptr, static_cast<float> (sampleRate));
-    for (int i = 0; i < voices; ++i)
-        channel->noteOn (0, 36 + (i * 7) % 60, 0.5f + 0.015f * static_cast<float> (i), i, false);
+    auto channel = EngineWorkload::makeChannel();
+    EngineWorkload::holdNotes (*channel, voices);
     return channel;
-}
-
-float renderBlock (InstrumentChannel& channel)
-{
-    float sum = 0.0f;
-    for (int p = 0; p < channel.getNumParameters(); ++p)
-        channel.setParameterRamped (p, channel.getParameterTarget (p), blockSize / sampleRate);
-    channel.beginBlock (0);
-    float left[blockSize];
-    float right[blockSize];
-    channel.renderFrames (0, blockSize, left, right);
-    for (int i = 0; i < blockSize; ++i)
-        sum += left[i] + right[i];
-    return sum;
 }
 
 void voiceSamples (benchmark::State& state)
@@ -90,7 +74,7 @@ void memoryPerChannel (benchmark::State& state)
     for (auto _ : state)
     {
         const size_t before = allocatedBytes();
-        auto channel = std::make_unique<InstrumentChannel> (&noLock, nullptr, 44100.0f);
+        auto channel = EngineWorkload::makeChannel();
         bytes = allocatedBytes() - before;
         benchmark::DoNotOptimize (channel.get());
     }

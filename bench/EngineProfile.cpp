@@ -9,34 +9,15 @@
 // are rendered the way the processor renders them (every parameter set to glide over the block,
 // the block's frames rendered together).
 // Instructions per voice-sample = callgrind's total / (BLOCKS x 512 x VOICES).
-#include "InstrumentChannel.h"
+#include "EngineWorkload.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-namespace
-{
-constexpr int blockSize = 512;
-constexpr double sampleRate = 44100.0;
-
-void noLock (bool, void*) {}
-
-float renderBlock (InstrumentChannel& channel)
-{
-    float sum = 0.0f;
-    for (int p = 0; p < channel.getNumParameters(); ++p)
-        channel.setParameterRamped (p, channel.getParameterTarget (p), blockSize / sampleRate);
-    channel.beginBlock (0);
-    float left[blockSize];
-    float right[blockSize];
-    channel.renderFrames (0, blockSize, left, right);
-    for (int i = 0; i < blockSize; ++i)
-        sum += left[i] + right[i];
-    return sum;
-}
-}  // namespace
+using EngineWorkload::blockSize;
+using EngineWorkload::renderBlock;
 
 // Outside the anonymous namespace and never inlined, so that callgrind can find it by name.
 __attribute__ ((noinline)) float renderMeasured (InstrumentChannel& channel, int blocks);
@@ -60,7 +41,7 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    auto channel = std::make_unique<InstrumentChannel> (&noLock, nullptr, static_cast<float> (sampleRate));
+    auto channel = EngineWorkload::makeChannel();
     if (way == "avx2fma" || way == "avx2" || way == "sse2" || way == "each")
     {
         const VoiceRendering rendering = way == "avx2fma" ? VoiceRendering::lanesAvx2Fma
@@ -73,8 +54,7 @@ int main (int argc, char** argv)
             return 2;
         }
     }
-    for (int i = 0; i < voices; ++i)
-        channel->noteOn (0, 36 + (i * 7) % 60, 0.5f + 0.015f * static_cast<float> (i), i, false);
+    EngineWorkload::holdNotes (*channel, voices);
     for (int b = 0; b < 20; ++b)
         renderBlock (*channel);
 

@@ -71,7 +71,7 @@ public:
         wrap for a position from the length up to loopLimit, in arithmetic alone (other positions
         come back unchanged): the same as subtracting the length until below it, k subtractions at
         once. Every one of them is exact, and so is p - k x length. The estimate of k may be one off.
-        For one position or, with LaneMath::Pack<4>, four.
+        For one position or a pack of them (LaneMath).
     */
     template <class P = LaneMath::Pack<1>>
     [[gnu::always_inline]] static typename P::D wrapNear (typename P::D p) noexcept

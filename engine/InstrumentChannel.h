@@ -116,7 +116,6 @@ private:
     uint32_t gatheredAtChange = 0;  // the pool's change count when activeVoices was taken
     bool gathered = false;
     std::array<InstrumentFrame, VoiceLanes::maxFrames> frameRun{};  // each frame's inputs
-    std::array<Envelope, voiceCount> envelopeBefore{};              // to step an envelope again, fewer frames
     std::array<float, bankSize> bBank{};
     std::array<float, bankSize> aBank{};
     std::unique_ptr<float[]> grainSamples;

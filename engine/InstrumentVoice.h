@@ -24,7 +24,6 @@ class InstrumentVoice final : public SynthBase::Voice
 {
 public:
     static constexpr int tablesPerBank = 6;
-    static constexpr int grainWindowLength = VoiceLanes::windowLength;
 
     /** Banks of 6 x 256 samples, the four envelope defaults and the grain samples belong to the channel. */
     InstrumentVoice (InstrumentChannel* owner, const float* bBank, const float* aBank, const float* envelopeDefaults,
@@ -42,7 +41,8 @@ public:
     void stopVoice() noexcept override;
     bool isHeld() const noexcept override { return held; }
     /** Writes frame[0] (left) and frame[1] (right); true when the envelope has gone idle.
-        Runs the steps of VoiceSteps in order on the voice's own lane. */
+        Runs the steps of VoiceSteps in order on the voice's own lane for one frame: the reference
+        that the channel's rendering of all voices together must match sample for sample. */
     bool renderVoice (int numChannels, float* frame) noexcept override;
 
     // The parts of the signal path that stay with the voice object, for the channel's rendering of
@@ -64,9 +64,7 @@ public:
     float getCutoffVelocityFactor() const noexcept { return lanes.cutoffVelocityFactor[lane]; }
     float getVolumeVelocityFactor() const noexcept { return lanes.volumeVelocityFactor[lane]; }
     const float* getEnvelopeTimes() const noexcept { return envelopeTimes.data(); }
-    /** The filter's smoothed cutoff (Hz, negative while unset), damping and sample rate (Hz). */
-    double getFilterCutoff() const noexcept { return lanes.cutoff[lane]; }
-    double getFilterDamping() const noexcept { return lanes.damping[lane]; }
+    /** The filter's sample rate (Hz). */
     double getFilterSampleRate() const noexcept { return lanes.filterRate[lane]; }
 
     /** The table (0..5) that a plain "Wave A" or "Wave B" value selects: rounded to the nearest

@@ -75,7 +75,7 @@ public:
         return smoothed > static_cast<double> (highest) ? static_cast<double> (highest) : smoothed;
     }
 
-    // For one filter or, with LaneMath::Pack<4>, four side by side.
+    // For one filter or a pack of them side by side (LaneMath).
 
     /** A target cutoff (Hz) held within 60 Hz .. highest. */
     template <class P = LaneMath::Pack<1>>

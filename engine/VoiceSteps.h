@@ -26,15 +26,16 @@ struct InstrumentFrame
 
 /**
     The voice's signal path, step by step, over `frames` frames (up to VoiceLanes::maxFrames) of one
-    lane or, as step<4>, of four neighbouring lanes at once (see LaneMath). Each step keeps the
+    lane or, as step<W>, of W neighbouring lanes at once (see LaneMath). Each step keeps the
     voices' state in registers from frame to frame and leaves its results for the next step in the
     lanes' per-frame arrays. A voice renders a frame by itself by running the steps in order on its
     own lane; the channel runs each step over all its sounding voices and frames before the next.
     Either way every lane sees the same operations in the same order, so the samples are the same.
 
-    sines, read and tangent work one frame and lane at a time: library calls, and memory reads at
-    positions that differ from lane to lane. Where an oscillator phase or a grain position lands
-    far outside its range, advance wraps it exactly with a branch that is almost never taken.
+    sines, read and tangent work one frame and lane at a time: library calls (the channel may take
+    the sines four at a time with VectorSine instead), and memory reads at positions that differ
+    from lane to lane. Where an oscillator phase or a grain position lands far outside its range,
+    advance wraps it exactly with a branch that is almost never taken.
 */
 namespace VoiceSteps
 {

@@ -62,7 +62,7 @@ public:
         return interpolate (fraction (phase), table[i], table[(i + 1) & (tableSize - 1)]);
     }
 
-    // For one oscillator or, with LaneMath::Pack<4>, four.
+    // For one oscillator or a pack of them (LaneMath).
 
     /** How far a phase in [0, 256) lies past its table sample, 0 to 1. */
     template <class P = LaneMath::Pack<1>>
