@@ -16,7 +16,6 @@ namespace
 constexpr int32_t effEditOpen = 14;
 constexpr int32_t effEditClose = 15;
 constexpr int32_t effEditIdle = 19;
-constexpr int kIdlePeriodMs = 33;
 
 std::atomic<int> xErrors{ 0 };
 
@@ -114,7 +113,7 @@ bool EditorWindow::fail (const std::string& message)
     return false;
 }
 
-bool EditorWindow::open()
+bool EditorWindow::open (int idleMilliseconds)
 {
     close();
     errorText.clear();
@@ -140,7 +139,8 @@ bool EditorWindow::open()
     ::XSync (hostDisplay, False);
 
     host.dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (window));
-    idle (kIdlePeriodMs);
+    if (idleMilliseconds > 0)
+        idle (idleMilliseconds);
     return true;
 }
 
@@ -155,7 +155,7 @@ void EditorWindow::idle (int milliseconds)
             XEvent event;
             ::XNextEvent (hostDisplay, &event);
         }
-        sleepMs (kIdlePeriodMs);
+        sleepMs (idlePeriodMs);
     } while (std::chrono::steady_clock::now() < end);
 }
 
@@ -166,7 +166,7 @@ bool EditorWindow::movePointer (int x, int y)
     // The window sits at the screen's top-left corner, so window and screen positions agree.
     ::XTestFakeMotionEvent (hostDisplay, DefaultScreen (hostDisplay), x, y, CurrentTime);
     ::XSync (hostDisplay, False);
-    idle (kIdlePeriodMs);
+    idle (idlePeriodMs);
     return true;
 }
 
@@ -176,7 +176,7 @@ bool EditorWindow::button (bool down)
         return false;
     ::XTestFakeButtonEvent (hostDisplay, 1, down ? True : False, CurrentTime);
     ::XSync (hostDisplay, False);
-    idle (kIdlePeriodMs * 2);
+    idle (idlePeriodMs * 2);
     return true;
 }
 
