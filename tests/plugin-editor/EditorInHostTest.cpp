@@ -187,7 +187,10 @@ TEST_F (EditorInHost, openingAndClosingFiftyTimesWhileAudioRendersAndControllers
     int opened = 0;
     for (int round = 0; round < 50; ++round)
     {
-        if (!window.open())
+        // Most rounds as a host that remembers the editor's size; every fifth asks it first.
+        const auto sizeRequest =
+            round % 5 == 0 ? EditorWindow::SizeRequest::ask : EditorWindow::SizeRequest::rememberFromBefore;
+        if (!window.open (EditorWindow::idlePeriodMs, sizeRequest))
         {
             ADD_FAILURE() << "round " << round << ": " << window.error();
             break;

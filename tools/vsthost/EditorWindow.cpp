@@ -113,7 +113,7 @@ bool EditorWindow::fail (const std::string& message)
     return false;
 }
 
-bool EditorWindow::open (int idleMilliseconds)
+bool EditorWindow::open (int idleMilliseconds, SizeRequest sizeRequest)
 {
     close();
     errorText.clear();
@@ -124,11 +124,14 @@ bool EditorWindow::open (int idleMilliseconds)
     if ((host.flags() & vst2::effFlagsHasEditor) == 0)
         return fail ("the plug-in has no editor");
 
-    const auto rect = host.editorRect();
-    windowWidth = rect.valid ? rect.right - rect.left : 0;
-    windowHeight = rect.valid ? rect.bottom - rect.top : 0;
-    if (windowWidth <= 0 || windowHeight <= 0)
-        return fail ("the plug-in reports no editor size");
+    if (sizeRequest == SizeRequest::ask || windowWidth <= 0 || windowHeight <= 0)
+    {
+        const auto rect = host.editorRect();
+        windowWidth = rect.valid ? rect.right - rect.left : 0;
+        windowHeight = rect.valid ? rect.bottom - rect.top : 0;
+        if (windowWidth <= 0 || windowHeight <= 0)
+            return fail ("the plug-in reports no editor size");
+    }
 
     const int screen = DefaultScreen (hostDisplay);
     window = ::XCreateSimpleWindow (hostDisplay, RootWindow (hostDisplay, screen), 0, 0,
