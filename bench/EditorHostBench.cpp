@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #ifndef VELN_PLUGIN_PATH
 #error "VELN_PLUGIN_PATH must name the built Veln.so"
@@ -36,6 +37,23 @@ double processCpuSeconds()
     return seconds (usage.ru_utime) + seconds (usage.ru_stime);
 }
 
+/** Loads Veln.so and opens its editor, idling it until it has settled; false (the benchmark
+    skipped) when either fails. */
+bool loadAndOpen (benchmark::State& state, VstHost& host, EditorWindow& window, int settleMilliseconds)
+{
+    if (!host.load (VELN_PLUGIN_PATH))
+    {
+        state.SkipWithError (host.error().c_str());
+        return false;
+    }
+    if (!window.open (settleMilliseconds))
+    {
+        state.SkipWithError (window.error().c_str());
+        return false;
+    }
+    return true;
+}
+
 // From effEditOpen (the host's window created and mapped first, the editor's size already asked,
 // as hosts do) until the screen shows the editor exactly as it stands once settled. The host
 // sends effEditIdle and looks at the screen as fast as it can; a look takes a few milliseconds,
@@ -43,17 +61,9 @@ double processCpuSeconds()
 void BM_HostEditorOpenToFirstCompletePaint (benchmark::State& state)
 {
     VstHost host;
-    if (!host.load (VELN_PLUGIN_PATH))
-    {
-        state.SkipWithError (host.error().c_str());
-        return;
-    }
     EditorWindow window (host);
-    if (!window.open (500))
-    {
-        state.SkipWithError (window.error().c_str());
+    if (!loadAndOpen (state, host, window, 500))
         return;
-    }
     const auto settled = window.capture();
     window.close();
     int errors = 0;
@@ -61,7 +71,7 @@ void BM_HostEditorOpenToFirstCompletePaint (benchmark::State& state)
     {
         (void)host.editorRect();
         const auto start = Clock::now();
-        window.open (0);
+        window.open (0, EditorWindow::SizeRequest::rememberFromBefore);
         bool painted = false;
         while (!painted && Clock::now() - start < std::chrono::seconds (5))
         {
@@ -80,34 +90,36 @@ void BM_HostEditorOpenToFirstCompletePaint (benchmark::State& state)
 BENCHMARK (BM_HostEditorOpenToFirstCompletePaint)->UseManualTime()->Iterations (20)->Unit (benchmark::kMillisecond);
 
 // The open editor idling for five seconds with nothing changing, the host calling effEditIdle at
-// 30 Hz: the process's CPU time over the wall time, in percent of one core (the host's own share
-// of it is the idle calls themselves).
+// 30 Hz: the process's CPU time over the wall time, in percent of one core, every thread of the
+// plug-in and the host's idle calls included.
 void BM_HostEditorIdleCpu (benchmark::State& state)
 {
     VstHost host;
-    if (!host.load (VELN_PLUGIN_PATH))
-    {
-        state.SkipWithError (host.error().c_str());
-        return;
-    }
     EditorWindow window (host);
-    if (!window.open (1000))
-    {
-        state.SkipWithError (window.error().c_str());
+    if (!loadAndOpen (state, host, window, 1000))
         return;
-    }
-    double percent = 0.0;
-    for (auto _ : state)
+    // Percent of one core the whole process uses while `wait` runs.
+    const auto share = [] (auto&& wait)
     {
         const double cpuBefore = processCpuSeconds();
         const auto start = Clock::now();
-        window.idle (5000);
+        wait();
         const double wall = std::chrono::duration<double> (Clock::now() - start).count();
-        percent = 100.0 * (processCpuSeconds() - cpuBefore) / wall;
+        return 100.0 * (processCpuSeconds() - cpuBefore) / wall;
+    };
+    double open = 0.0;
+    double closed = 0.0;
+    for (auto _ : state)
+    {
+        open = share ([&window] { window.idle (5000); });
+        window.close();
+        // For comparison: the plug-in loaded, no editor, a host that only waits. JUCE's own
+        // message thread then runs between host calls.
+        closed = share ([] { std::this_thread::sleep_for (std::chrono::seconds (5)); });
     }
-    state.counters["cpu_percent_of_a_core"] = percent;
+    state.counters["cpu_percent_of_a_core"] = open;
+    state.counters["cpu_percent_editor_closed"] = closed;
     state.SetLabel ("target under 0.5 %");
-    window.close();
 }
 BENCHMARK (BM_HostEditorIdleCpu)->Iterations (1)->Unit (benchmark::kMillisecond);
 }  // namespace
