@@ -26,11 +26,19 @@ test: build
 
 demo: build
 	@$(BUILD_DIR)/tools/vsthost/veln-host $(PLUGIN) --midi tools/demo/demo.mid --out $(BUILD_DIR)/demo.wav
+	@tools/with-xvfb.sh $(BUILD_DIR)/tools/vsthost/veln-host $(PLUGIN) $(DEMO_EDITOR_STEPS)
+
+# The editor in our host on a private X display: the strip's name opens the browser, "ESCAPE" (SOFT,
+# second row) is loaded and a press outside the lists closes it; then the browser open on "NOISY".
+DEMO_EDITOR_STEPS = --click 920,17 --click 520,75 --click 100,305 --screenshot $(BUILD_DIR)/editor.png \
+	--click 920,17 --click 380,105 --screenshot $(BUILD_DIR)/editor-browser.png
 
 # Pinned to two cores (the two-thread case needs both): these machines are shared, so compare
 # figures within one run.
 bench: build
 	@taskset -c $(BENCH_CPUS) $(BUILD_DIR)/bench/veln_engine_bench --benchmark_counters_tabular=true && taskset -c $(BENCH_CPUS) $(BUILD_DIR)/bench/veln_processor_bench --benchmark_counters_tabular=true
+	@tools/with-xvfb.sh taskset -c $(BENCH_CPUS) $(BUILD_DIR)/bench/veln_editor_bench --benchmark_counters_tabular=true
+	@tools/with-xvfb.sh taskset -c $(BENCH_CPUS) $(BUILD_DIR)/bench/veln_editor_host_bench --benchmark_counters_tabular=true
 
 # Veln against Debian's amsynth and ZynAddSubFX (installed here if missing), on one pinned core;
 # amsynth wants an X display, so the whole run has a private Xvfb.

@@ -13,6 +13,15 @@ juce::Image rescaledPicture (const juce::Image& picture, int width, int height)
     return picture.rescaled (width, height, juce::Graphics::highResamplingQuality);
 }
 
+// The same picture at the same size is the same rescale: the editor's first layout asks for the
+// size that setup has just made, and a high-quality rescale of the picture takes milliseconds.
+juce::Image rescaledPicture (const juce::Image& picture, int width, int height, juce::Image current)
+{
+    if (current.isValid() && current.getWidth() == width && current.getHeight() == height)
+        return current;
+    return rescaledPicture (picture, width, height);
+}
+
 // The title's proportions (109 / 192 wide, 177 / 410 tall) as single-precision constants.
 const double wideTitleAspect = static_cast<double> (109.0f / 192.0f);
 const double tallTitleAspect = static_cast<double> (177.0f / 410.0f);
@@ -61,12 +70,12 @@ void RvBackground::resized()
     {
         // Turned clockwise: the picture's top edge runs down the component's right edge.
         imageTransform = juce::AffineTransform::rotation (1.5707964f).translated (w, 0.0f);
-        scaledBackground = rescaledPicture (backgroundImage, getHeight(), getWidth());
+        scaledBackground = rescaledPicture (backgroundImage, getHeight(), getWidth(), std::move (scaledBackground));
     }
     else
     {
         imageTransform = juce::AffineTransform();
-        scaledBackground = rescaledPicture (backgroundImage, getWidth(), getHeight());
+        scaledBackground = rescaledPicture (backgroundImage, getWidth(), getHeight(), std::move (scaledBackground));
     }
 
     if (w > h)

@@ -4,6 +4,7 @@
 #include "InstrumentChannel.h"
 #include "ParameterTable.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace
@@ -15,17 +16,20 @@ bool isUsableSampleRate (double rate) noexcept
 
 constexpr int sustainController = 64;
 
-VelnAudioProcessor::EditorFactory editorFactory = nullptr;
+// Installed by each createPluginFilter, on whichever thread the host creates instances, and read
+// when the host opens an editor.
+std::atomic<VelnAudioProcessor::EditorFactory> editorFactory{ nullptr };
 }  // namespace
 
 void VelnAudioProcessor::setEditorFactory (EditorFactory factory) noexcept
 {
-    editorFactory = factory;
+    editorFactory.store (factory);
 }
 
 juce::AudioProcessorEditor* VelnAudioProcessor::createEditor()
 {
-    return editorFactory != nullptr ? editorFactory (*this) : nullptr;
+    const auto factory = editorFactory.load();
+    return factory != nullptr ? factory (*this) : nullptr;
 }
 
 VelnAudioProcessor::VelnAudioProcessor()

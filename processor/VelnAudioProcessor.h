@@ -34,7 +34,7 @@ public:
     /** Makes an editor for a processor. The editor's library lies above this one, so the plug-in
         module installs its factory (setEditorFactory) before it creates any processor. */
     using EditorFactory = juce::AudioProcessorEditor* (*)(VelnAudioProcessor&);
-    /** Message thread, before the first processor is created. */
+    /** Any thread, before the first processor is created. */
     static void setEditorFactory (EditorFactory factory) noexcept;
 
     /** A new editor from the installed factory; null when none is installed (the headless tests). */

@@ -1,11 +1,17 @@
 #include "AudioThreadProbe.h"
+#include "MessagePump.h"
 
 #include "VelnAudioProcessor.h"
+#include "VelnAudioProcessorEditor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -237,4 +243,82 @@ TEST (ProcessBlockRealtime, TheAudioThreadLocksOnlyTheCallbackLockAndOneParamete
         EXPECT_EQ (counts.mutexUnlocks, counts.mutexLocks);
         EXPECT_EQ (counts.otherWaits, 0);
     }
+}
+
+// The same performance on an audio thread of its own while the editor is open on the message
+// thread: on the desktop, painting, and polling the parameters that the mapped controllers move.
+// The editor adds no listener and takes no lock the audio thread could meet.
+TEST (ProcessBlockRealtime, WithTheEditorOpenTheAudioThreadStillAllocatesNothingAndTakesNoOtherLock)
+{
+    Prepared prepared (48000.0);
+    VelnAudioProcessor& p = *prepared.processor;
+    std::vector<const void*> allowedLocks{ &p.getCallbackLock() };
+    for (int i = 0; i < 15; ++i)
+    {
+        auto* parameter = p.getParameters().getUnchecked (i);
+        {
+            const ScopedAudioThreadProbe probe;
+            parameter->setValueNotifyingHost (parameter->getValue());
+        }
+        allowedLocks.push_back (AudioThreadProbe::recordedLock (0));
+    }
+
+    VelnAudioProcessor::setEditorFactory ([] (VelnAudioProcessor& owner) -> juce::AudioProcessorEditor*
+                                          { return new VelnAudioProcessorEditor (owner); });
+    std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+
+    constexpr int blockSize = 256;
+    const int blocks = 48000 / blockSize;  // a second of audio
+    std::vector<juce::MidiBuffer> performance;
+    for (int k = 0; k < blocks; ++k)
+        performance.push_back (performanceBlock (k * blockSize, blockSize));
+
+    std::atomic<bool> finished{ false };
+    AudioThreadProbe::Counts total;
+    std::map<const void*, int> taken;
+    float peak = 0.0f;
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            for (int k = 0; k < blocks; ++k)
+            {
+                processArmed (p, buffer, performance[static_cast<size_t> (k)]);
+                const auto c = AudioThreadProbe::counts();
+                total.allocations += c.allocations;
+                total.releases += c.releases;
+                total.otherWaits += c.otherWaits;
+                for (size_t n = 0; n < AudioThreadProbe::recordedLockCount(); ++n)
+                    ++taken[AudioThreadProbe::recordedLock (n)];
+                peak = std::max (peak, buffer.getMagnitude (0, blockSize));
+                // Near real time, so that the editor polls many times during the performance.
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+            finished = true;
+        });
+    while (!finished)
+        pumpMessages (std::chrono::milliseconds (10));
+    audio.join();
+
+    EXPECT_EQ (total.allocations, 0);
+    EXPECT_EQ (total.releases, 0);
+    EXPECT_EQ (total.otherWaits, 0);
+    for (const auto& [lock, count] : taken)
+    {
+        const bool allowed = std::find (allowedLocks.begin(), allowedLocks.end(), lock) != allowedLocks.end();
+        EXPECT_TRUE (allowed) << "a lock other than the callback lock and the parameters' own, taken " << count
+                              << " times";
+    }
+    EXPECT_GT (peak, 0.01f);
+    EXPECT_GT (prepared.listener.changes, 0);
+
+    // The poll followed the controllers.
+    auto& e = dynamic_cast<VelnAudioProcessorEditor&> (*editor);
+    pumpMessages (std::chrono::milliseconds (50));
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ (e.getControlForParameter (i)->getValueForParameter (i), p.getParameters()[i]->getValue()) << i;
+    editor.reset();
 }

@@ -16,7 +16,6 @@ namespace
 constexpr int32_t effEditOpen = 14;
 constexpr int32_t effEditClose = 15;
 constexpr int32_t effEditIdle = 19;
-constexpr int kIdlePeriodMs = 33;
 
 std::atomic<int> xErrors{ 0 };
 
@@ -114,7 +113,7 @@ bool EditorWindow::fail (const std::string& message)
     return false;
 }
 
-bool EditorWindow::open()
+bool EditorWindow::open (int idleMilliseconds, SizeRequest sizeRequest)
 {
     close();
     errorText.clear();
@@ -125,11 +124,14 @@ bool EditorWindow::open()
     if ((host.flags() & vst2::effFlagsHasEditor) == 0)
         return fail ("the plug-in has no editor");
 
-    const auto rect = host.editorRect();
-    windowWidth = rect.valid ? rect.right - rect.left : 0;
-    windowHeight = rect.valid ? rect.bottom - rect.top : 0;
-    if (windowWidth <= 0 || windowHeight <= 0)
-        return fail ("the plug-in reports no editor size");
+    if (sizeRequest == SizeRequest::ask || windowWidth <= 0 || windowHeight <= 0)
+    {
+        const auto rect = host.editorRect();
+        windowWidth = rect.valid ? rect.right - rect.left : 0;
+        windowHeight = rect.valid ? rect.bottom - rect.top : 0;
+        if (windowWidth <= 0 || windowHeight <= 0)
+            return fail ("the plug-in reports no editor size");
+    }
 
     const int screen = DefaultScreen (hostDisplay);
     window = ::XCreateSimpleWindow (hostDisplay, RootWindow (hostDisplay, screen), 0, 0,
@@ -140,7 +142,8 @@ bool EditorWindow::open()
     ::XSync (hostDisplay, False);
 
     host.dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (window));
-    idle (kIdlePeriodMs);
+    if (idleMilliseconds > 0)
+        idle (idleMilliseconds);
     return true;
 }
 
@@ -155,7 +158,7 @@ void EditorWindow::idle (int milliseconds)
             XEvent event;
             ::XNextEvent (hostDisplay, &event);
         }
-        sleepMs (kIdlePeriodMs);
+        sleepMs (idlePeriodMs);
     } while (std::chrono::steady_clock::now() < end);
 }
 
@@ -166,7 +169,7 @@ bool EditorWindow::movePointer (int x, int y)
     // The window sits at the screen's top-left corner, so window and screen positions agree.
     ::XTestFakeMotionEvent (hostDisplay, DefaultScreen (hostDisplay), x, y, CurrentTime);
     ::XSync (hostDisplay, False);
-    idle (kIdlePeriodMs);
+    idle (idlePeriodMs);
     return true;
 }
 
@@ -176,7 +179,7 @@ bool EditorWindow::button (bool down)
         return false;
     ::XTestFakeButtonEvent (hostDisplay, 1, down ? True : False, CurrentTime);
     ::XSync (hostDisplay, False);
-    idle (kIdlePeriodMs * 2);
+    idle (idlePeriodMs * 2);
     return true;
 }
 

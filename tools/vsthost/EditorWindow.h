@@ -38,15 +38,28 @@ public:
         the server refused). */
     static int errorCount();
 
+    /** How often idle sends effEditIdle, as hosts do at about 30 Hz. */
+    static constexpr int idlePeriodMs = 33;
+
     explicit EditorWindow (VstHost& host);
     ~EditorWindow();
     EditorWindow (const EditorWindow&) = delete;
     EditorWindow& operator= (const EditorWindow&) = delete;
 
+    /** Whether open asks the editor's size each time, or only when it knows none yet, as a
+        host that remembers the size from an earlier opening. JUCE's wrapper builds an editor to
+        answer effEditGetRect and builds it anew for effEditOpen. */
+    enum class SizeRequest
+    {
+        ask,
+        rememberFromBefore
+    };
+
     /** Asks the editor's size (effEditGetRect), creates and maps a window of that size at the
-        screen's top-left corner and opens the editor in it (effEditOpen). False with error()
-        set when the plug-in has no editor, there is no display or the plug-in refuses. */
-    bool open();
+        screen's top-left corner, opens the editor in it (effEditOpen) and idles it for
+        idleMilliseconds (0: no idle call). False with error() set when the plug-in has no
+        editor, there is no display or the plug-in refuses. */
+    bool open (int idleMilliseconds = idlePeriodMs, SizeRequest sizeRequest = SizeRequest::ask);
     bool isOpen() const noexcept { return window != 0; }
     int width() const noexcept { return windowWidth; }
     int height() const noexcept { return windowHeight; }
