@@ -55,11 +55,14 @@ struct VoiceLanes
     static constexpr int maxFrames = 16;
     template <typename T>
     using PerFrame = T[maxFrames][size];
-    alignas (64) PerFrame<float> envelope;     // the envelope's level, squared in attack and release
-    alignas (64) PerFrame<int32_t> noise;      // a noise value mod 64000, drawn in the order of the active list
-    alignas (64) PerFrame<float> vibratoSine;  // sine arguments (radians) until the sines replace them
-    alignas (64) PerFrame<float> levelSine;
-    alignas (64) PerFrame<float> cutoffSine;
+    alignas (64) PerFrame<float> envelope;  // the envelope's level, squared in attack and release
+    alignas (64) PerFrame<int32_t> noise;   // a noise value mod 64000, drawn in the order of the active list
+    // The LFO's three sines (vibrato, level, cutoff), their arguments (radians) until the sines
+    // replace them; the frames' three rows follow one another, so that all take their sines in one go.
+    static constexpr int vibratoRow = 0;
+    static constexpr int levelRow = 1;
+    static constexpr int cutoffRow = 2;
+    alignas (64) float lfoSines[maxFrames][3][size];
     alignas (64) PerFrame<float> levelWobble;  // am
     alignas (64) PerFrame<int32_t> bIndex;     // the oscillators' table positions, whole and fraction
     alignas (64) PerFrame<float> bFraction;

@@ -5,8 +5,6 @@
 
 #include "VectorSine.h"
 
-#include <initializer_list>
-
 #include "InstrumentVoice.h"
 
 namespace
@@ -36,8 +34,7 @@ template <int Width, bool vectorSines = false>
     VELN_OVER_LANES (count, lfo, v, l, frames);
     if constexpr (vectorSines)
     {
-        for (float* arguments : { v.vibratoSine[0], v.levelSine[0], v.cutoffSine[0] })
-            VectorSine::sinesInPlace (arguments, frames, count, VoiceLanes::size);
+        VectorSine::sinesInPlace (v.lfoSines[0][0], 3 * frames, count, VoiceLanes::size);
     }
     else
     {

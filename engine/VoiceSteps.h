@@ -50,9 +50,9 @@ template <int W>
     for (int n = 0; n < frames; ++n)
     {
         phase = phase + increment;
-        P::store (v.vibratoSine[n] + l, P::toFloat (phase * 0.5));
-        P::store (v.levelSine[n] + l, P::toFloat (phase * static_cast<double> (0.2f)));
-        P::store (v.cutoffSine[n] + l, P::toFloat (phase * 0.74));
+        P::store (v.lfoSines[n][VoiceLanes::vibratoRow] + l, P::toFloat (phase * 0.5));
+        P::store (v.lfoSines[n][VoiceLanes::levelRow] + l, P::toFloat (phase * static_cast<double> (0.2f)));
+        P::store (v.lfoSines[n][VoiceLanes::cutoffRow] + l, P::toFloat (phase * 0.74));
     }
     P::store (v.lfoPhase + l, phase);
 }
@@ -60,9 +60,8 @@ template <int W>
 /** The three single-precision sines of lfo's arguments for frame n of lane l. */
 inline void sines (VoiceLanes& v, int n, int l) noexcept
 {
-    v.vibratoSine[n][l] = std::sin (v.vibratoSine[n][l]);
-    v.levelSine[n][l] = std::sin (v.levelSine[n][l]);
-    v.cutoffSine[n][l] = std::sin (v.cutoffSine[n][l]);
+    for (float* row : v.lfoSines[n])
+        row[l] = std::sin (row[l]);
 }
 
 // Conditions are combined with & (masks of all ones or zeros per lane), never with &&, which on
@@ -118,9 +117,9 @@ template <int W>
     {
         const InstrumentFrame& f = in[n];
         const D fWide = P::toDouble (f.pitchFactor * note);  // two semitones of bend each way
-        const F vib =
-            P::toFloat (P::toDouble (P::load (v.vibratoSine[n] + l)) * 0.006 * static_cast<double> (f.wobble));
-        P::store (v.levelWobble[n] + l, P::load (v.levelSine[n] + l) * 0.09f * f.wobble);
+        const F vib = P::toFloat (P::toDouble (P::load (v.lfoSines[n][VoiceLanes::vibratoRow] + l)) * 0.006 *
+                                  static_cast<double> (f.wobble));
+        P::store (v.levelWobble[n] + l, P::load (v.lfoSines[n][VoiceLanes::levelRow] + l) * 0.09f * f.wobble);
 
         const D b = bPhase + P::toDouble (1.0f + vib) * fWide * increment;
         const D a = aPhase + P::toDouble (1.0f - vib) * fWide * increment;
@@ -241,7 +240,7 @@ template <int W>
         P::store (v.floorDamping[n] + l, floored);
 
         const D fWide = P::toDouble (f.pitchFactor * note);
-        const F wob = P::toFloat (P::toDouble (P::load (v.cutoffSine[n] + l)) * fWide * 2.4 *
+        const F wob = P::toFloat (P::toDouble (P::load (v.lfoSines[n][VoiceLanes::cutoffRow] + l)) * fWide * 2.4 *
                                   static_cast<double> (f.wobble) * static_cast<double> (f.highcut));
         const F base = P::toFloat ((static_cast<double> (f.highcutSquared) * (20000.0 - fWide) + fWide) *
                                    P::toDouble (velocityFactor));
