@@ -7,7 +7,7 @@ PLUGIN = $(BUILD_DIR)/processor/veln_plugin_artefacts/Release/VST/Veln.so
 BENCH_CPUS ?= 2,3
 comma := ,
 
-.PHONY: deps configure build test demo bench install assets format-check clean
+.PHONY: deps configure build test demo bench bench-peers install assets format-check clean
 .PHONY: test-asan test-tsan test-sanitizers fuzz-build fuzz-ci fuzz
 
 deps:
@@ -39,6 +39,14 @@ bench: build
 	@taskset -c $(BENCH_CPUS) $(BUILD_DIR)/bench/veln_engine_bench --benchmark_counters_tabular=true && taskset -c $(BENCH_CPUS) $(BUILD_DIR)/bench/veln_processor_bench --benchmark_counters_tabular=true
 	@tools/with-xvfb.sh taskset -c $(BENCH_CPUS) $(BUILD_DIR)/bench/veln_editor_bench --benchmark_counters_tabular=true
 	@tools/with-xvfb.sh taskset -c $(BENCH_CPUS) $(BUILD_DIR)/bench/veln_editor_host_bench --benchmark_counters_tabular=true
+
+# Veln against Debian's amsynth and ZynAddSubFX (installed here if missing), on one pinned core;
+# amsynth wants an X display, so the whole run has a private Xvfb.
+PEERS_CPU ?= 2
+PEERS_ROUNDS ?= 7
+bench-peers: build
+	@bash tools/install-deps.sh peers
+	@bash tools/with-xvfb.sh bash tools/bench-peers.sh $(PLUGIN) $(BUILD_DIR)/bench/veln-peer-bench $(PEERS_CPU) $(PEERS_ROUNDS)
 
 install: build
 	@mkdir -p "$(VST_PATH)"

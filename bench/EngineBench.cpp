@@ -1,6 +1,6 @@
 // Engine speed and size: nanoseconds per voice-sample, the real-time factor of a 512-sample block,
 // two channels on two threads against one, and the memory one channel takes.
-#include "InstrumentChannel.h"
+#include "EngineWorkload.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,33 +19,16 @@ size_t allocatedBytes()
     return info.uordblks + info.hblkhd;
 }
 
-void noLock (bool, void*) {}
-
-constexpr int blockSize = 512;
-constexpr double sampleRate = 44100.0;
+using EngineWorkload::blockSize;
+using EngineWorkload::renderBlock;
+using EngineWorkload::sampleRate;
 
 /** A channel with `voices` notes held across the keyboard, past their attacks. */
 std::unique_ptr<InstrumentChannel> sounding (int voices)
 {
-    auto channel = std::make_unique<InstrumentChannel> (&noLock, nullptr, static_cast<float> (sampleRate));
-    for (int i = 0; i < voices; ++i)
-        channel->noteOn (0, 36 + (i * 7) % 60, 0.5f + 0.015f * static_cast<float> (i), i, false);
+    auto channel = EngineWorkload::makeChannel();
+    EngineWorkload::holdNotes (*channel, voices);
     return channel;
-}
-
-float renderBlock (InstrumentChannel& channel)
-{
-    float sum = 0.0f;
-    for (int p = 0; p < channel.getNumParameters(); ++p)
-        channel.setParameterRamped (p, channel.getParameterTarget (p), blockSize / sampleRate);
-    channel.beginBlock (0);
-    for (int i = 0; i < blockSize; ++i)
-    {
-        float frame[2] = { 0.0f, 0.0f };
-        channel.renderFrame (i, frame);
-        sum += frame[0] + frame[1];
-    }
-    return sum;
 }
 
 void voiceSamples (benchmark::State& state)
@@ -65,7 +48,7 @@ void voiceSamples (benchmark::State& state)
     // Seconds of audio rendered per second of time.
     state.counters["realtime_factor"] = blocks * blockSize / sampleRate / elapsed.count();
 }
-BENCHMARK (voiceSamples)->ArgName ("voices")->Arg (1)->Arg (8)->Arg (32)->Unit (benchmark::kMicrosecond);
+BENCHMARK (voiceSamples)->ArgName ("voices")->Arg (1)->Arg (4)->Arg (8)->Arg (32)->Unit (benchmark::kMicrosecond);
 
 // Each thread renders its own channel: with no shared state or lock, two threads cost what one does.
 void channelsOnThreads (benchmark::State& state)
@@ -91,7 +74,7 @@ void memoryPerChannel (benchmark::State& state)
     for (auto _ : state)
     {
         const size_t before = allocatedBytes();
-        auto channel = std::make_unique<InstrumentChannel> (&noLock, nullptr, 44100.0f);
+        auto channel = EngineWorkload::makeChannel();
         bytes = allocatedBytes() - before;
         benchmark::DoNotOptimize (channel.get());
     }

@@ -88,7 +88,7 @@ struct ProcessorRig
 };
 
 /** The engine alone, rendered the way processBlock renders it: every parameter set to glide over
-    the block, the MIDI of the block parsed, the block begun and each frame written to two outputs. */
+    the block, the MIDI of the block parsed, the block begun and its frames rendered to two outputs. */
 struct EngineRig
 {
     explicit EngineRig (int size)
@@ -108,13 +108,7 @@ struct EngineRig
         for (int i = 0; i < channel.getNumParameters(); ++i)
             channel.setParameterRamped (i, values[static_cast<size_t> (i)], glideSeconds);
         channel.beginBlock (0);
-        for (int i = 0; i < blockSize; ++i)
-        {
-            float frame[2] = { 0.0f, 0.0f };
-            channel.renderFrame (i, frame);
-            left[static_cast<size_t> (i)] = frame[0];
-            right[static_cast<size_t> (i)] = frame[1];
-        }
+        channel.renderFrames (0, blockSize, left.data(), right.data());
         return left.front() + right.back();
     }
 

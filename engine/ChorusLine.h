@@ -31,26 +31,26 @@ public:
     void setDepth (float depth) noexcept
     {
         halfDepth = halfDepthFor (depth, sampleRate);
-        readIndex = (writeIndex - halfDepth + length) % length;
+        // (write index - half depth + length) mod length: the sum lies in 1 .. 2 x length - 1.
+        readIndex = wrapIndex (writeIndex - halfDepth + length);
     }
 
     /** Writes one sample and returns the swept delay's output. */
     float process (float input) noexcept
     {
-        readIndex = (readIndex + 1) % length;
-        writeIndex = (writeIndex + 1) % length;
+        // The indexes stay within 0..length, so one comparison does the modulo.
+        readIndex = wrapIndex (readIndex + 1);
+        writeIndex = wrapIndex (writeIndex + 1);
         buffer[static_cast<size_t> (writeIndex)] = input;
 
         const float s = std::sin (static_cast<float> (phase));
-        const float p =
-            s * static_cast<float> (halfDepth) + static_cast<float> (length) + static_cast<float> (readIndex);
-
-        phase = static_cast<double> (std::fmod (static_cast<float> (phaseIncrement + phase), twoPi));
-
-        const int32_t i = static_cast<int32_t> (p) % length;
-        const float frac = static_cast<float> (static_cast<double> (p) - std::floor (static_cast<double> (p)));
-        return (1.0f - frac) * buffer[static_cast<size_t> (i)] + frac * buffer[static_cast<size_t> ((i + 1) % length)];
+        phase = nextPhase (phase);
+        return readSwept (s);
     }
+
+    /** setDepth (depth) and process, sample by sample, over `count` samples in place; the same
+        outputs, with the sweep's sines taken in one go. */
+    void processRun (float* samples, int count, float depth) noexcept;
 
     int32_t getHalfDepth() const noexcept { return halfDepth; }
     int32_t getWriteIndex() const noexcept { return writeIndex; }
@@ -73,6 +73,41 @@ private:
     }
 
     void updatePhaseIncrement() noexcept;
+
+    /** The phase (radians) one sample on. */
+    double nextPhase (double from) const noexcept
+    {
+        return static_cast<double> (remainderOfTwoPi (static_cast<float> (phaseIncrement + from)));
+    }
+
+    /** The delay line read at the point the sweep's sine s puts it, interpolated. */
+    float readSwept (float s) const noexcept
+    {
+        const float p =
+            s * static_cast<float> (halfDepth) + static_cast<float> (length) + static_cast<float> (readIndex);
+
+        // p lies between length - half depth and 2.5 x length, so truncation is floor and the
+        // remainder is at most two subtractions.
+        const int32_t whole = static_cast<int32_t> (p);
+        const int32_t i = wrapIndex (whole >= length ? whole - length : whole);
+        const float frac = static_cast<float> (static_cast<double> (p) - static_cast<double> (whole));
+        const int32_t following = i + 1 == length ? 0 : i + 1;
+        return (1.0f - frac) * buffer[static_cast<size_t> (i)] + frac * buffer[static_cast<size_t> (following)];
+    }
+
+    /** index mod length for an index in 0 .. 2 x length - 1. */
+    static int32_t wrapIndex (int32_t index) noexcept { return index >= length ? index - length : index; }
+
+    /** fmodf (x, 2 pi). The sweep's phase stays below 2 pi + its increment, where the remainder is
+        x itself or x - 2 pi, which is exact there (and so equal to the library's exact remainder). */
+    static float remainderOfTwoPi (float x) noexcept
+    {
+        if (x >= 0.0f && x < twoPi)
+            return x;
+        if (x >= twoPi && x < 2.0f * twoPi)
+            return x - twoPi;
+        return std::fmod (x, twoPi);
+    }
 
     std::vector<float> buffer;
     float baseDepth;    // seconds: the depth restored by a sample-rate change

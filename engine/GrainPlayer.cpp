@@ -1,12 +1,12 @@
 #include "GrainPlayer.h"
 
 GrainPlayer::GrainPlayer (const float* grainSamples, double rate) noexcept
-    : sampleRate (rate), step (sourceRate / rate), samples (grainSamples)
+    : sampleRate (rate), step (stepFor (rate)), samples (grainSamples)
 {
 }
 
 void GrainPlayer::setSampleRate (double rate) noexcept
 {
     sampleRate = rate;
-    step = sourceRate / rate;
+    step = stepFor (rate);
 }

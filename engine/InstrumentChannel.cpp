@@ -1,7 +1,9 @@
 #include "InstrumentChannel.h"
 
 #include "EmbeddedResources.h"
+#include "VectorSine.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -76,6 +78,7 @@ InstrumentChannel::InstrumentChannel (SynthBase::LockFunction queueLock, void* q
                       &InstrumentChannel::handleSustainEvent, &InstrumentChannel::handlePitchBendEvent };
 
     rightChorus.setPhase (pi);
+    VectorSine::libraryMatch();  // checked here, once, so that the audio thread never waits for it
     pitchBendValue = 0.0;
     initialise (voices);
 }
@@ -163,46 +166,182 @@ InstrumentFrame InstrumentChannel::frameInputs() const noexcept
              InstrumentVoice::tableIndex (p.plain (InstrumentParameter::waveA).f) };
 }
 
-void InstrumentChannel::renderVoices (float* frame) noexcept
+bool InstrumentChannel::setVoiceRendering (VoiceRendering newRendering) noexcept
 {
-    // Each stage runs over every voice before the next starts, newest voice first as always, so
-    // that the voices' independent work overlaps; the sum is added in the same order.
-    std::array<InstrumentVoice*, voiceCount> active{};
-    size_t count = 0;
-    for (SynthBase::Voice* v = getVoicePool().getActiveHead(); v != nullptr && count < active.size(); v = v->getNext())
-        active[count++] = static_cast<InstrumentVoice*> (v);
+    if (!isAvailable (newRendering))
+        return false;
+    rendering = newRendering;
+    laneRenderer = laneRendererFor (newRendering);
+    gathered = false;
+    return true;
+}
 
-    std::array<InstrumentVoice::SineArguments, voiceCount> arguments;
-    for (size_t i = 0; i < count; ++i)
-        arguments[i] = active[i]->beginSample();
+void InstrumentChannel::gatherActiveLanes() noexcept
+{
+    activeCount = 0;
+    for (SynthBase::Voice* v = getVoicePool().getActiveHead(); v != nullptr && activeCount < voiceCount;
+         v = v->getNext())
+        activeVoices[static_cast<size_t> (activeCount++)] = static_cast<InstrumentVoice*> (v);
 
-    std::array<InstrumentVoice::SineArguments, voiceCount> sines;
-    for (size_t i = 0; i < count; ++i)
-        sines[i] = { std::sin (arguments[i].vibrato), std::sin (arguments[i].level), std::sin (arguments[i].cutoff) };
-
-    const InstrumentFrame inputs = frameInputs();
-    std::array<double, voiceCount> tangents;
-    for (size_t i = 0; i < count; ++i)
-        tangents[i] = active[i]->shapeSample (inputs, sines[i].vibrato, sines[i].level, sines[i].cutoff, noise.next());
-    for (size_t i = 0; i < count; ++i)
-        tangents[i] = std::tan (tangents[i]);
-
-    for (size_t i = 0; i < count; ++i)
+    VoiceLanes& v = *lanes;
+    int candidate = 0;  // lanes below it hold active voices
+    for (int i = 0; i < activeCount; ++i)
     {
-        float scratch[2];
-        const bool finished = active[i]->endSample (tangents[i], scratch);
-        frame[0] += scratch[0];
-        frame[1] += scratch[1];
+        const int lane = activeVoices[static_cast<size_t> (i)]->getLane();
+        if (lane < activeCount)
+            continue;
+        // As many free voices sit below activeCount as active ones above it.
+        while (!v.voice[candidate]->isInFreeList())
+            ++candidate;
+        v.swap (candidate, lane);
+    }
+    for (int lane = 0; lane < activeCount; ++lane)
+        v.moveWindowIndex (lane, v.sharedWindowIndex);
+
+    gatheredAtChange = getVoicePool().getChangeCount();
+    gathered = true;
+}
+
+int InstrumentChannel::stepEnvelopes (int frames) noexcept
+{
+    // Frame by frame across the voices, so that their envelopes' steps overlap.
+    VoiceLanes& v = *lanes;
+    for (int n = 0; n < frames; ++n)
+    {
+        bool finished = false;
+        for (int i = 0; i < activeCount; ++i)
+        {
+            InstrumentVoice* const voice = activeVoices[static_cast<size_t> (i)];
+            v.envelope[n][voice->getLane()] = voice->stepEnvelope();
+            finished = finished || voice->hasFinished();
+        }
         if (finished)
-            releaseFinishedVoice (active[i]);
+            return n + 1;
+    }
+    return frames;
+}
+
+void InstrumentChannel::drawNoise (int frames) noexcept
+{
+    VoiceLanes& v = *lanes;
+    for (int n = 0; n < frames; ++n)
+        for (int i = 0; i < activeCount; ++i)
+            v.noise[n][activeVoices[static_cast<size_t> (i)]->getLane()] = static_cast<int32_t> (noise.next() % 64000u);
+}
+
+void InstrumentChannel::renderLaneFrames (int frames) noexcept
+{
+    VoiceLanes& v = *lanes;
+    laneRenderer (v, activeCount, frames, frameRun.data(), bBank.data(), aBank.data(), grainSamples.get(),
+                  v.sharedWindowIndex);
+    for (int n = 0; n < frames; ++n)
+        v.sharedWindowIndex = VoiceSteps::nextWindowIndex (v.sharedWindowIndex);
+}
+
+void InstrumentChannel::addVoices (int n, float* frame) const noexcept
+{
+    const VoiceLanes& v = *lanes;
+    for (int i = 0; i < activeCount; ++i)
+    {
+        const int lane = activeVoices[static_cast<size_t> (i)]->getLane();
+        frame[0] += v.left[n][lane];
+        frame[1] += v.right[n][lane];
     }
 }
 
-void InstrumentChannel::postProcess (float* frame) noexcept
+void InstrumentChannel::releaseFinishedVoices() noexcept
+{
+    for (int i = 0; i < activeCount; ++i)
+    {
+        InstrumentVoice* const voice = activeVoices[static_cast<size_t> (i)];
+        if (voice->hasFinished())
+            releaseFinishedVoice (voice);
+    }
+}
+
+// All voices step by step in their lanes, which the active ones fill from lane 0. What depends on
+// the voices' order keeps the active list's, newest first: the noise values are drawn and the
+// frames added in that order, and finished voices are freed in it.
+
+void InstrumentChannel::renderVoices (float* frame) noexcept
+{
+    if (laneRenderer == nullptr)
+    {
+        SynthBase::Channel::renderVoices (frame);
+        return;
+    }
+    if (!gathered || gatheredAtChange != getVoicePool().getChangeCount())
+        gatherActiveLanes();
+    if (activeCount == 0)
+        return;
+
+    stepEnvelopes (1);
+    frameRun[0] = frameInputs();
+    drawNoise (1);
+    renderLaneFrames (1);
+    addVoices (0, frame);
+    releaseFinishedVoices();
+}
+
+void InstrumentChannel::renderRun (int count, float* left, float* right) noexcept
+{
+    if (laneRenderer == nullptr)
+    {
+        SynthBase::Channel::renderRun (count, left, right);
+        return;
+    }
+
+    InstrumentFrame frameInputsNow{};
+    for (int done = 0; done < count;)
+    {
+        if (!gathered || gatheredAtChange != getVoicePool().getChangeCount())
+            gatherActiveLanes();
+
+        // The envelopes first: they say how many frames go together before the voices change.
+        const int frames = stepEnvelopes (std::min (count - done, VoiceLanes::maxFrames));
+        for (int n = 0; n < frames; ++n)
+        {
+            // The first frame's ramps were advanced before its events: its inputs are read afresh.
+            if (done + n == 0 || advanceRamps())
+                frameInputsNow = frameInputs();
+            frameRun[static_cast<size_t> (n)] = frameInputsNow;
+        }
+        if (activeCount > 0)
+        {
+            drawNoise (frames);
+            renderLaneFrames (frames);
+        }
+        for (int n = 0; n < frames; ++n)
+        {
+            float frame[2] = { 0.0f, 0.0f };
+            addVoices (n, frame);
+            left[done + n] = frame[0];
+            right[done + n] = frame[1];
+        }
+        releaseFinishedVoices();
+        done += frames;
+    }
+
+    // The chorus and "Main Volume" (their targets hold through the block), each line over all the
+    // frames in turn: the lines do not meet.
+    const float vol = parameters().target (InstrumentParameter::mainVolume) * 0.5f;
+    const float depth = chorusDepth();
+    leftChorus.processRun (left, count, depth);
+    rightChorus.processRun (right, count, depth);
+    for (int n = 0; n < count; ++n)
+    {
+        left[n] = left[n] * vol;
+        right[n] = right[n] * vol;
+    }
+
+    float frame[2] = { 0.0f, 0.0f };
+    SynthBase::Channel::postProcess (frame);  // empties the list of changed parameters
+}
+
+void InstrumentChannel::finishFrame (float* frame) noexcept
 {
     const float vol = parameters().target (InstrumentParameter::mainVolume) * 0.5f;
-    const float depth =
-        static_cast<float> (static_cast<double> (parameters().target (InstrumentParameter::chorus)) * 0.002);
+    const float depth = chorusDepth();
 
     leftChorus.setDepth (depth);
     rightChorus.setDepth (depth);
@@ -210,7 +349,17 @@ void InstrumentChannel::postProcess (float* frame) noexcept
     frame[1] = rightChorus.process (frame[1]);
     frame[0] = frame[0] * vol;
     frame[1] = frame[1] * vol;
+}
 
+float InstrumentChannel::chorusDepth() const noexcept
+{
+    // "Chorus" at 1 swings the lines by 2 ms, in 64-bit and then rounded.
+    return static_cast<float> (static_cast<double> (parameters().target (InstrumentParameter::chorus)) * 0.002);
+}
+
+void InstrumentChannel::postProcess (float* frame) noexcept
+{
+    finishFrame (frame);
     SynthBase::Channel::postProcess (frame);
 }
 

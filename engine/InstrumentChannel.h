@@ -4,6 +4,8 @@
 #include "InstrumentVoice.h"
 #include "NoiseSource.h"
 #include "SynthBase.h"
+#include "VoiceLanes.h"
+#include "VoiceRendering.h"
 
 #include <array>
 #include <cmath>
@@ -66,6 +68,14 @@ public:
     const ChorusLine& getLeftChorus() const noexcept { return leftChorus; }
     const ChorusLine& getRightChorus() const noexcept { return rightChorus; }
 
+    /** Where the voices keep their state side by side. */
+    VoiceLanes& getVoiceLanes() noexcept { return *lanes; }
+
+    /** Chooses how the voices are rendered (the fastest this processor can run, from construction);
+        false, changing nothing, for one it cannot run. Every way gives the same samples. */
+    bool setVoiceRendering (VoiceRendering rendering) noexcept;
+    VoiceRendering getVoiceRendering() const noexcept { return rendering; }
+
 private:
     using EventHandler = void (*) (InstrumentChannel&, const SynthEvent&) noexcept;
 
@@ -75,8 +85,37 @@ private:
     static void handlePitchBendEvent (InstrumentChannel& channel, const SynthEvent& event) noexcept;
 
     void renderVoices (float* frame) noexcept override;
+    void renderRun (int count, float* left, float* right) noexcept override;
+
+    // Rendering in the lanes, up to VoiceLanes::maxFrames frames at a time.
+    /** After any change of the voice lists: the active voices in list order, in lanes 0 .. count - 1,
+        with their windows at the shared position. */
+    void gatherActiveLanes() noexcept;
+    /** Steps the active voices' envelopes for up to `frames` frames, but not past the frame in
+        which the first of them finishes (the voices then change); returns how many frames. */
+    int stepEnvelopes (int frames) noexcept;
+    /** The frames' noise values, voice by voice in list order within each frame. */
+    void drawNoise (int frames) noexcept;
+    /** Runs the lane renderer over the active lanes and the frames whose inputs are in frameRun. */
+    void renderLaneFrames (int frames) noexcept;
+    /** Adds frame n of every active voice into `frame`, in list order. */
+    void addVoices (int n, float* frame) const noexcept;
+    /** Frees the voices whose envelopes went idle, in list order. */
+    void releaseFinishedVoices() noexcept;
+    /** The chorus and "Main Volume" on one summed frame. */
+    void finishFrame (float* frame) noexcept;
+    /** The chorus lines' depth in seconds, from the target of "Chorus". */
+    float chorusDepth() const noexcept;
     void queueNote (SynthEventType type, int note, float velocity, int time, bool alreadyLocked);
 
+    VoiceLanesInPlace lanes;  // before the voices, which take their lanes as they are built
+    VoiceRendering rendering = fastestVoiceRendering();
+    LaneRenderer laneRenderer = laneRendererFor (rendering);
+    std::array<InstrumentVoice*, voiceCount> activeVoices{};  // the active list, newest first
+    int activeCount = 0;
+    uint32_t gatheredAtChange = 0;  // the pool's change count when activeVoices was taken
+    bool gathered = false;
+    std::array<InstrumentFrame, VoiceLanes::maxFrames> frameRun{};  // each frame's inputs
     std::array<float, bankSize> bBank{};
     std::array<float, bankSize> aBank{};
     std::unique_ptr<float[]> grainSamples;

@@ -10,16 +10,32 @@ constexpr double pi = 3.141592653589793;
 }  // namespace
 
 InstrumentVoice::InstrumentVoice (InstrumentChannel* owner, const float* bTables, const float* aTables,
-                                  const float* envelopeDefaults, const float* grainSamples) noexcept
+                                  const float* envelopeDefaults, const float* grain) noexcept
     : SynthBase::Voice (owner),
       instrument (owner),
+      lanes (owner->getVoiceLanes()),
+      lane (lanes.add (this)),
       bBank (bTables),
       aBank (aTables),
-      bOscillator (owner->getSampleRate()),
-      aOscillator (owner->getSampleRate()),
-      filter (owner->getSampleRate()),
-      grainPlayer (grainSamples, owner->getSampleRate())
+      grainSamples (grain)
 {
+    VoiceLanes& v = lanes;
+    v.noteFrequency[lane] = 400.0f;
+    v.cutoffVelocityFactor[lane] = 1.0f;
+    v.volumeVelocityFactor[lane] = 1.0f;
+    v.lfoIncrement[lane] = 0.0f;
+    v.lfoPhase[lane] = 0.0;
+    v.bPhase[lane] = 0.0;
+    v.aPhase[lane] = 0.0;
+    v.grainPosition[lane] = 0.0;
+    v.damping[lane] = static_cast<double> (0.1f);
+    v.cutoff[lane] = -1.0;
+    v.x1[lane] = v.x2[lane] = v.y1[lane] = v.y2[lane] = 0.0;
+    v.leftSum[lane] = v.rightSum[lane] = 0.0f;
+    v.windowIndex[lane] = 0;
+    for (int i = 0; i < VoiceLanes::windowLength; ++i)
+        v.leftWindow[i][lane] = v.rightWindow[i][lane] = 0.0f;
+
     for (size_t i = 0; i < envelopeTimes.size(); ++i)
         envelopeTimes[i] = envelopeDefaults[i];
     envelope.prepare (envelopeTimes.data(), static_cast<float> (owner->getSampleRate()));
@@ -29,7 +45,7 @@ InstrumentVoice::InstrumentVoice (InstrumentChannel* owner, const float* bTables
 void InstrumentVoice::setVoiceParameter (int index, float value) noexcept
 {
     if (index == 0)
-        noteFrequency = value;
+        lanes.noteFrequency[lane] = value;
     else if (index == 1)
         velocity = value;
 }
@@ -37,7 +53,7 @@ void InstrumentVoice::setVoiceParameter (int index, float value) noexcept
 float InstrumentVoice::getVoiceParameter (int index) const noexcept
 {
     if (index == 0)
-        return noteFrequency;
+        return lanes.noteFrequency[lane];
     if (index == 1)
         return velocity;
     return 0.0f;
@@ -46,10 +62,13 @@ float InstrumentVoice::getVoiceParameter (int index) const noexcept
 void InstrumentVoice::setSampleRate (double rate) noexcept
 {
     SynthBase::Voice::setSampleRate (rate);
-    grainPlayer.setSampleRate (rate);
-    bOscillator.setSampleRate (rate);
-    aOscillator.setSampleRate (rate);
-    filter.setSampleRate (rate);
+    VoiceLanes& v = lanes;
+    v.grainRate[lane] = rate;
+    v.grainStep[lane] = GrainPlayer::stepFor (rate);
+    v.oscillatorIncrement[lane] = WavetableOscillator::incrementFor (rate);
+    v.filterRate[lane] = rate;
+    v.highestCutoff[lane] = ResonantLowPass::highestCutoffFor (rate);
+    v.cutoff[lane] = ResonantLowPass::startBelowHighest (v.cutoff[lane], v.highestCutoff[lane]);
 }
 
 bool InstrumentVoice::isSustained() const noexcept
@@ -75,7 +94,8 @@ int InstrumentVoice::tableIndex (float plainValue) noexcept
 void InstrumentVoice::startVoice() noexcept
 {
     held = true;
-    lfoPhase = 0.0;
+    VoiceLanes& v = lanes;
+    v.lfoPhase[lane] = 0.0;
 
     const float ta = std::pow (parameter (InstrumentParameter::attack), 3.0f) * 4.0f;
     const float releaseValue = parameter (InstrumentParameter::release);
@@ -89,20 +109,23 @@ void InstrumentVoice::startVoice() noexcept
 
     envelope.prepare (envelopeTimes.data(), static_cast<float> (instrument->getSampleRate()));
     envelope.trigger();
-    filter.reset();
 
-    lfoIncrement = static_cast<float> ((1.0 / sampleRate) * pi * 2.0);
+    // The filter starts afresh: cleared memory, and the first target taken at once.
+    v.x1[lane] = v.x2[lane] = v.y1[lane] = v.y2[lane] = 0.0;
+    v.cutoff[lane] = -1.0;
+
+    v.lfoIncrement[lane] = static_cast<float> ((1.0 / sampleRate) * pi * 2.0);
     velocitySquared = velocity * velocity;
 
     if (parameter (InstrumentParameter::highCutVelMod) > 0.5f)
-        cutoffVelocityFactor = static_cast<float> (static_cast<double> (velocitySquared) * 0.8 + 0.2);
+        v.cutoffVelocityFactor[lane] = static_cast<float> (static_cast<double> (velocitySquared) * 0.8 + 0.2);
     else
-        cutoffVelocityFactor = 1.0f;
+        v.cutoffVelocityFactor[lane] = 1.0f;
 
     if (parameter (InstrumentParameter::volumeVelMod) > 0.5f)
-        volumeVelocityFactor = static_cast<float> (static_cast<double> (velocitySquared * 0.7f) + 0.3);
+        v.volumeVelocityFactor[lane] = static_cast<float> (static_cast<double> (velocitySquared * 0.7f) + 0.3);
     else
-        volumeVelocityFactor = 0.7f;
+        v.volumeVelocityFactor[lane] = 0.7f;
 }
 
 void InstrumentVoice::stopVoice() noexcept
@@ -113,68 +136,22 @@ void InstrumentVoice::stopVoice() noexcept
 
 bool InstrumentVoice::renderVoice (int, float* frame) noexcept
 {
-    namespace P = InstrumentParameter;
+    const InstrumentFrame in = instrument->frameInputs();
+    VoiceLanes& v = lanes;
+    const int l = lane;
 
-    // Pitch: two semitones of bend each way.
-    const float exponent = static_cast<float> (instrument->getPitchBend() * 2.0 / 12.0);
-    const float f = std::pow (2.0f, exponent) * noteFrequency;
-    const double fWide = static_cast<double> (f);
+    v.envelope[0][l] = stepEnvelope();
+    VoiceSteps::lfo<1> (v, l, 1);
+    VoiceSteps::sines (v, 0, l);
+    VoiceSteps::advance<1> (v, l, 1, &in);
+    v.noise[0][l] = static_cast<int32_t> (instrument->nextNoise() % 64000u);
+    VoiceSteps::read (v, 0, l, bBank + WavetableOscillator::tableSize * in.bTable,
+                      aBank + WavetableOscillator::tableSize * in.aTable, grainSamples);
+    VoiceSteps::shape<1> (v, l, 1, &in, v.windowIndex[l]);
+    VoiceSteps::tangent (v, 0, l);
+    VoiceSteps::filter<1> (v, l, 1);
 
-    const float noiseValue = parameter (P::noise);
-    const float n = noiseValue * noiseValue;
-
-    float e = envelope.next();
-    if (envelope.getStage() == EnvelopeStage::attack || envelope.getStage() == EnvelopeStage::release)
-        e = e * e;
-
-    lfoPhase += static_cast<double> (lfoIncrement);
-    const float wobble = parameter (P::wobble);
-    const float vib = static_cast<float> (static_cast<double> (std::sin (static_cast<float> (lfoPhase * 0.5))) * 0.006 *
-                                          static_cast<double> (wobble));
-    const float am = std::sin (static_cast<float> (lfoPhase * static_cast<double> (0.2f))) * 0.09f * wobble;
-
-    const float* bTable = bBank + WavetableOscillator::tableSize * tableIndex (parameter (P::waveB));
-    const float* aTable = aBank + WavetableOscillator::tableSize * tableIndex (parameter (P::waveA));
-    const float sb = bOscillator.tick (bTable, static_cast<double> (1.0f + vib) * fWide) * (1.0f - am);
-    const float sa = aOscillator.tick (aTable, static_cast<double> (1.0f - vib) * fWide) * (1.0f + am);
-
-    const float m = (sa - sb) * parameter (P::waveMorph) + sb;
-
-    const uint32_t q = instrument->nextNoise();
-    const float s = (static_cast<float> (q % 64000u) / 32000.0f - 1.0f - m) * n + m;
-
-    const float g1 = std::fabs (grainPlayer.next());
-    const float g2 = std::fabs (grainPlayer.sampleAhead (90.0));
-
-    const float x = s * e;
-
-    leftIndex = (leftIndex + 1) % grainWindowLength;
-    leftSum = (leftSum + g1) - leftWindow[static_cast<size_t> (leftIndex)];
-    leftWindow[static_cast<size_t> (leftIndex)] = g1;
-    rightIndex = (rightIndex + 1) % grainWindowLength;
-    rightSum = (rightSum + g2) - rightWindow[static_cast<size_t> (rightIndex)];
-    rightWindow[static_cast<size_t> (rightIndex)] = g2;
-
-    const float grain = parameter (P::grain);
-    const float left = 1.0f - (leftSum / 180.0f) * grain;
-    const float right = 1.0f - (rightSum / 180.0f) * grain;
-
-    float k = (3.0f - parameter (P::highcutResonance)) * cutoffVelocityFactor;
-    if (static_cast<double> (k) < 0.04)
-        k = 0.04f;
-    filter.setDamping (static_cast<double> (k));
-
-    const float highcut = parameter (P::highcutFrequency);
-    const float wob = static_cast<float> (static_cast<double> (std::sin (static_cast<float> (lfoPhase * 0.74))) *
-                                          fWide * 2.4 * static_cast<double> (wobble) * static_cast<double> (highcut));
-    const float base = static_cast<float> ((static_cast<double> (highcut * highcut) * (20000.0 - fWide) + fWide) *
-                                           static_cast<double> (cutoffVelocityFactor));
-
-    float y = 0.0f;
-    filter.process (x, wob + base, y);
-
-    const float out = y * volumeVelocityFactor;
-    frame[0] = left * out;
-    frame[1] = right * out;
-    return envelope.getStage() == EnvelopeStage::idle;
+    frame[0] = v.left[0][l];
+    frame[1] = v.right[0][l];
+    return hasFinished();
 }

@@ -41,12 +41,14 @@ ParameterBank::ParameterBank (uint32_t entryCount, float rate)
       sampleRate (rate),
       count (entryCount),
       targets (new float[entryCount]()),
-      takenList (new int32_t[entryCount]())
+      takenList (new int32_t[entryCount]()),
+      still (new uint8_t[entryCount]())
 {
 }
 
 ParameterBank::~ParameterBank()
 {
+    delete[] still;
     delete[] takenList;
     delete[] targets;
     delete[] rampList;
@@ -56,6 +58,7 @@ ParameterBank::~ParameterBank()
 
 void ParameterBank::define (int index, const ParameterInfo& info) noexcept
 {
+    unsettle (index);
     SmoothedParameter& e = entries[index];
     e.minimum = info.minimum;
     e.maximum = info.maximum;
@@ -74,6 +77,7 @@ void ParameterBank::define (int index, const ParameterInfo& info) noexcept
 
 void ParameterBank::setNormalized (int index, float value, bool ramp) noexcept
 {
+    unsettle (index);
     SmoothedParameter& e = entries[index];
     e.target = value;
     if (ramp && e.inRampList != 0)
@@ -100,6 +104,7 @@ void ParameterBank::setAllImmediate (const float* values) noexcept
 {
     for (uint32_t i = 0; i < count; ++i)
     {
+        unsettle (static_cast<int> (i));
         SmoothedParameter& e = entries[i];
         e.target = values[i];
         e.current = values[i];
@@ -112,6 +117,7 @@ void ParameterBank::setAllImmediate (const float* values) noexcept
 
 void ParameterBank::enableRamp (int index, float seconds) noexcept
 {
+    unsettle (index);
     SmoothedParameter& e = entries[index];
     if (e.inRampList == 0)
     {
@@ -130,6 +136,7 @@ const float* ParameterBank::collectTargets() noexcept
 
 void ParameterBank::setRange (int index, ParameterValue minimum, ParameterValue maximum) noexcept
 {
+    unsettle (index);
     SmoothedParameter& e = entries[index];
     e.minimum = minimum;
     e.maximum = maximum;
@@ -156,6 +163,7 @@ void ParameterBank::setImmediate (int index, float normalized) noexcept
 
 void ParameterBank::setAtOnce (int index, float normalized) noexcept
 {
+    unsettle (index);
     SmoothedParameter& e = entries[index];
     e.target = normalized;
     e.current = normalized;

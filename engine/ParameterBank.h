@@ -77,13 +77,21 @@ public:
     /** Defines entry `index` from a table row: value at its default, no ramp, on no list. */
     void define (int index, const ParameterInfo& info) noexcept;
 
-    /** One sample of every running ramp; call once per frame before the parameters are read. */
-    void advanceRamps() noexcept
+    /** One sample of every running ramp; call once per frame before the parameters are read.
+        False when no value could have changed. */
+    bool advanceRamps() noexcept
     {
+        // A ramp with a step of 0 that has been advanced once since it was set is still: adding 0
+        // again and remapping the same value change no bit. The processor sets such a ramp for
+        // every unchanged parameter in every block, so most frames have nothing to advance.
+        if (rampsStill)
+            return false;
+        bool moving = false;
         for (uint32_t n = 0; n < rampCount; ++n)
         {
-            SmoothedParameter& e = entries[rampList[n]];
-            if (e.rampActive == 0)
+            const int32_t index = rampList[n];
+            SmoothedParameter& e = entries[index];
+            if (e.rampActive == 0 || still[index] != 0)
                 continue;
             e.current += e.step;
             if ((e.step > 0.0f && e.current > e.target) || (e.step < 0.0f && e.current < e.target))
@@ -93,7 +101,16 @@ public:
                 e.rampActive = 0;
             }
             e.updatePlainCurrent();
+            if (e.rampActive != 0)
+            {
+                if (e.step == 0.0f)
+                    still[index] = 1;
+                else
+                    moving = true;
+            }
         }
+        rampsStill = !moving;
+        return true;
     }
 
     /** Sets the normalized target; with `ramp` and the entry on the ramp list, glides to it over its rampSeconds. */
@@ -165,6 +182,13 @@ private:
     /** Target and value at once, the ramp cancelled; no change notice. */
     void setAtOnce (int index, float normalized) noexcept;
 
+    /** Every change of an entry's value, step, range or ramp makes its next advance count again. */
+    void unsettle (int index) noexcept
+    {
+        still[index] = 0;
+        rampsStill = false;
+    }
+
     // Owned arrays of `count` elements, allocated once at construction.
     SmoothedParameter* entries;
     int32_t* changedList;
@@ -176,4 +200,7 @@ private:
     float* targets;
     // Holds the list handed out by takeChanged(), so that notices sent from it may mark entries again.
     int32_t* takenList;
+    // 1 where a running ramp is still (see advanceRamps); rampsStill when no running ramp moves.
+    uint8_t* still;
+    bool rampsStill = false;
 };

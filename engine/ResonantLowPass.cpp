@@ -1,26 +1,12 @@
 #include "ResonantLowPass.h"
 
-ResonantLowPass::ResonantLowPass (double rate) noexcept : sampleRate (rate)
-{
-    updateHighestCutoff();
-}
+ResonantLowPass::ResonantLowPass (double rate) noexcept : highestCutoff (highestCutoffFor (rate)), sampleRate (rate) {}
 
 void ResonantLowPass::setSampleRate (double rate) noexcept
 {
     sampleRate = rate;
-    updateHighestCutoff();
-
-    // A cutoff that glided in at a higher rate can lie past the new Nyquist and would stay there
-    // for many samples of the glide: it starts from the new limit instead.
-    if (cutoff > static_cast<double> (highestCutoff))
-        cutoff = static_cast<double> (highestCutoff);
-}
-
-void ResonantLowPass::updateHighestCutoff() noexcept
-{
-    // Past Nyquist 1 / tan turns negative and the poles leave the unit circle: keep the cutoff below it.
-    const float belowNyquist = static_cast<float> (sampleRate * 0.49);
-    highestCutoff = belowNyquist > 0.0f && belowNyquist < maximumCutoff ? belowNyquist : maximumCutoff;
+    highestCutoff = highestCutoffFor (rate);
+    cutoff = startBelowHighest (cutoff, highestCutoff);
 }
 
 void ResonantLowPass::reset() noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LaneMath.h"
+
 #include <cmath>
 
 /**
@@ -38,43 +40,108 @@ public:
         tangents of many filters in one go. */
     double prepare (float targetCutoff) noexcept
     {
-        constexpr double pi = 3.141592653589793;
-
-        float g = targetCutoff;
-        if (g > highestCutoff)
-            g = highestCutoff;
-        else if (g < minimumCutoff)
-            g = minimumCutoff;
-
-        const double target = static_cast<double> (g);
-        if (cutoff < 0.0)
-            cutoff = target;
-        else if (cutoff != target)
-            cutoff = (target - cutoff) / static_cast<double> (glideDivisor) + cutoff;
-
-        return cutoff * pi / sampleRate;
+        cutoff = glide (cutoff, limit (targetCutoff, highestCutoff));
+        return tangentArgument (cutoff, sampleRate);
     }
 
     /** The second half of process: filters one sample, given the tangent of prepare's argument. */
     float finish (float input, double tangent) noexcept
     {
-        c = 1.0 / tangent;
-        const double cc = c * c;
-        a0 = 1.0 / (damping * c + 1.0 + cc);
-        a1 = 2.0 * a0;
-        a2 = a0;
-        b1 = (1.0 - cc) * 2.0 * a0;
-        b2 = (1.0 - damping * c + cc) * a0;
+        const Coefficients k = coefficients (tangent, damping);
+        c = k.c;
+        a0 = k.a0;
+        a1 = k.a1;
+        a2 = k.a2;
+        b1 = k.b1;
+        b2 = k.b2;
+        return filter (input, k, x1, x2, y1, y2);
+    }
 
-        const double x = static_cast<double> (input);
-        const double y = x * a0 + a1 * x1 + a2 * x2 - b1 * y1 - b2 * y2;
-        const float output = static_cast<float> (y);
+    // The filter's arithmetic, shared with the voices, which keep their filters side by side.
+
+    /** The highest cutoff (Hz) at a sample rate (Hz): 15000, or 0.49 x the rate when that is lower.
+        Past Nyquist 1 / tan turns negative and the poles leave the unit circle. */
+    static float highestCutoffFor (double rate) noexcept
+    {
+        const float belowNyquist = static_cast<float> (rate * 0.49);
+        return belowNyquist > 0.0f && belowNyquist < maximumCutoff ? belowNyquist : maximumCutoff;
+    }
+
+    /** The smoothed cutoff (Hz) at a new sample rate: one that glided in at a higher rate can lie
+        past the new Nyquist and would stay there for many samples of the glide, so it starts
+        from the new highest cutoff instead. */
+    static double startBelowHighest (double smoothed, float highest) noexcept
+    {
+        return smoothed > static_cast<double> (highest) ? static_cast<double> (highest) : smoothed;
+    }
+
+    // For one filter or a pack of them side by side (LaneMath).
+
+    /** A target cutoff (Hz) held within 60 Hz .. highest. */
+    template <class P = LaneMath::Pack<1>>
+    [[gnu::always_inline]] static typename P::F limit (typename P::F target, typename P::F highest) noexcept
+    {
+        const typename P::F lowest = P::splat (minimumCutoff);
+        return target > highest ? highest : (target < minimumCutoff ? lowest : target);
+    }
+
+    /** The smoothed cutoff (Hz) after one sample toward a limited target: the target itself while
+        unset (negative), else one hundredth of the remaining distance closer. */
+    template <class P = LaneMath::Pack<1>>
+    [[gnu::always_inline]] static typename P::D glide (typename P::D smoothed, typename P::F limitedTarget) noexcept
+    {
+        using D = typename P::D;
+        const D target = P::toDouble (limitedTarget);
+        const D closer = (target - smoothed) / static_cast<double> (glideDivisor) + smoothed;
+        return smoothed < 0.0 ? target : (smoothed != target ? closer : smoothed);
+    }
+
+    /** pi x cutoff / sample rate, whose tangent sets the coefficients. */
+    template <class P = LaneMath::Pack<1>>
+    [[gnu::always_inline]] static typename P::D tangentArgument (typename P::D smoothedCutoff,
+                                                                 typename P::D rate) noexcept
+    {
+        constexpr double pi = 3.141592653589793;
+        return smoothedCutoff * pi / rate;
+    }
+
+    /** The coefficients of one sample: c = 1 / tangent and the direct form's gains. */
+    template <class P = LaneMath::Pack<1>>
+    struct CoefficientsOf
+    {
+        typename P::D c, a0, a1, a2, b1, b2;
+    };
+    using Coefficients = CoefficientsOf<>;
+
+    template <class P = LaneMath::Pack<1>>
+    [[gnu::always_inline]] static CoefficientsOf<P> coefficients (typename P::D tangent, typename P::D d) noexcept
+    {
+        CoefficientsOf<P> k;
+        k.c = 1.0 / tangent;
+        const typename P::D cc = k.c * k.c;
+        k.a0 = 1.0 / (d * k.c + 1.0 + cc);
+        k.a1 = 2.0 * k.a0;
+        k.a2 = k.a0;
+        k.b1 = (1.0 - cc) * 2.0 * k.a0;
+        k.b2 = (1.0 - d * k.c + cc) * k.a0;
+        return k;
+    }
+
+    /** One sample of the direct form I through the memory x1, x2 (inputs) and y1, y2 (outputs). */
+    template <class P = LaneMath::Pack<1>>
+    [[gnu::always_inline]] static typename P::F filter (typename P::F input, const CoefficientsOf<P>& k,
+                                                        typename P::D& x1, typename P::D& x2, typename P::D& y1,
+                                                        typename P::D& y2) noexcept
+    {
+        const typename P::D x = P::toDouble (input);
+        const typename P::D y = x * k.a0 + k.a1 * x1 + k.a2 * x2 - k.b1 * y1 - k.b2 * y2;
+        const typename P::F output = P::toFloat (y);
 
         // The feedback memory holds the 32-bit output, not the 64-bit sum.
         x2 = x1;
         y2 = y1;
         x1 = x;
-        y1 = static_cast<double> (output);
+        y1 = P::toDouble (output);
         return output;
     }
 
@@ -85,8 +152,6 @@ public:
 
 private:
     static constexpr float glideDivisor = 100.0f;
-
-    void updateHighestCutoff() noexcept;
 
     float highestCutoff = maximumCutoff;  // Hz: 15000, or 0.49 x the sample rate when that is lower
 

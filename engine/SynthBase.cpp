@@ -345,6 +345,39 @@ void Channel::beginBlock (int newBlockStart) noexcept
     updateNextEventOffset();
 }
 
+void Channel::renderFrames (int time, int count, float* left, float* right) noexcept
+{
+    for (int i = 0; i < count;)
+    {
+        parameterBank->advanceRamps();
+        const int64_t offset = static_cast<int64_t> (time) + i - blockStart;
+        if (offset == nextEventOffset)
+            dispatchDueEvents (offset);
+
+        // The frames up to the next due event render together; an event that can no longer fall
+        // due (before this frame) holds nothing up.
+        int run = count - i;
+        if (nextEventOffset != noEventDue && nextEventOffset > offset && nextEventOffset - offset < run)
+            run = static_cast<int> (nextEventOffset - offset);
+        renderRun (run, left + i, right + i);
+        i += run;
+    }
+}
+
+void Channel::renderRun (int count, float* left, float* right) noexcept
+{
+    for (int n = 0; n < count; ++n)
+    {
+        if (n > 0)
+            parameterBank->advanceRamps();
+        float frame[maxOutputChannels] = {};
+        renderVoices (frame);
+        postProcess (frame);
+        left[n] = frame[0];
+        right[n] = frame[1];
+    }
+}
+
 void Channel::updateNextEventOffset() noexcept
 {
     nextEventOffset = processIndex < processCount ? processing[static_cast<size_t> (processIndex)].time : noEventDue;

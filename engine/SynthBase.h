@@ -171,6 +171,13 @@ public:
         postProcess (frame);
     }
 
+    /**
+        Renders `count` frames from `time` on (blockStart + frame index) exactly as `count` calls of
+        renderFrame would, each on a zeroed frame, writing each frame's two samples to left[i] and
+        right[i]. Between two due events a concrete channel may render the frames together.
+    */
+    void renderFrames (int time, int count, float* left, float* right) noexcept;
+
     double getSampleRate() const noexcept { return sampleRate; }
     int getNumOutputChannels() const noexcept { return numOutputChannels; }
 
@@ -213,6 +220,17 @@ protected:
             v = following;
         }
     }
+
+    /**
+        Renders `count` frames of renderFrames in which no event falls due after the first: that
+        frame's ramps are advanced and its events dispatched already, and each further frame
+        advances the ramps itself (advanceRamps). The default renders them one by one, as
+        renderFrame does.
+    */
+    virtual void renderRun (int count, float* left, float* right) noexcept;
+
+    /** One sample of every running parameter ramp; false when no value could have changed. */
+    bool advanceRamps() noexcept { return parameterBank->advanceRamps(); }
 
     /** Moves a voice that finished from the active list to the head of the free list. */
     void releaseFinishedVoice (Voice* voice) noexcept { voicePool.releaseVoice (voice); }

@@ -36,6 +36,7 @@ void VoicePool::addVoice (Voice* voice)
     voices.push_back (voice);
     voice->inFreeList = 1;
     pushFront (freeHead, voice);
+    ++changeCount;
 }
 
 Voice* VoicePool::takeVoice() noexcept
@@ -63,6 +64,7 @@ Voice* VoicePool::takeVoice() noexcept
     unlink (freeHead, voice);
     voice->inFreeList = 0;
     pushFront (activeHead, voice);
+    ++changeCount;
     return voice;
 }
 
@@ -71,6 +73,7 @@ void VoicePool::releaseVoice (Voice* voice) noexcept
     unlink (activeHead, voice);
     voice->inFreeList = 1;
     pushFront (freeHead, voice);
+    ++changeCount;
 }
 
 void VoicePool::deleteVoices() noexcept
@@ -80,6 +83,7 @@ void VoicePool::deleteVoices() noexcept
     voices.clear();
     freeHead = nullptr;
     activeHead = nullptr;
+    ++changeCount;
 }
 
 }  // namespace SynthBase

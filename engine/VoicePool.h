@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace SynthBase
@@ -42,6 +43,9 @@ public:
     /** Every voice in the order added, on either list. */
     const std::vector<Voice*>& getVoices() const noexcept { return voices; }
 
+    /** Counts every change of either list, so that a user can tell when its copy of them is stale. */
+    uint32_t getChangeCount() const noexcept { return changeCount; }
+
 private:
     static void pushFront (Voice*& head, Voice* voice) noexcept;
     static void unlink (Voice*& head, Voice* voice) noexcept;
@@ -49,6 +53,7 @@ private:
     std::vector<Voice*> voices;
     Voice* freeHead = nullptr;
     Voice* activeHead = nullptr;
+    uint32_t changeCount = 0;
 };
 
 }  // namespace SynthBase

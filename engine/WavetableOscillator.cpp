@@ -1,12 +1,9 @@
 #include "WavetableOscillator.h"
 
-WavetableOscillator::WavetableOscillator (double rate) noexcept
-    : sampleRate (rate), increment (static_cast<double> (tableSize) / rate)
-{
-}
+WavetableOscillator::WavetableOscillator (double rate) noexcept : sampleRate (rate), increment (incrementFor (rate)) {}
 
 void WavetableOscillator::setSampleRate (double rate) noexcept
 {
     sampleRate = rate;
-    increment = static_cast<double> (tableSize) / rate;
+    increment = incrementFor (rate);
 }

@@ -150,14 +150,16 @@ void VelnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     float* left = buffer.getNumChannels() > 0 ? buffer.getWritePointer (0) : nullptr;
     float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
 
-    for (int i = 0; i < numSamples; ++i)
+    // The engine renders the block's frames together where no event falls between them; a missing
+    // output channel gets scratch space on the stack, a stretch at a time.
+    constexpr int stretch = 256;
+    float spareLeft[stretch];
+    float spareRight[stretch];
+    for (int i = 0; i < numSamples; i += stretch)
     {
-        float frame[2] = { 0.0f, 0.0f };
-        channel->renderFrame (i, frame);
-        if (left != nullptr)
-            left[i] = frame[0];
-        if (right != nullptr)
-            right[i] = frame[1];
+        const int frames = juce::jmin (stretch, numSamples - i);
+        channel->renderFrames (i, frames, left != nullptr ? left + i : spareLeft,
+                               right != nullptr ? right + i : spareRight);
     }
 
     for (int ch = 2; ch < buffer.getNumChannels(); ++ch)

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Veln needs. Quick when they are already there.
 # As root it runs apt-get; as another user it prints the command to run instead.
-# `install-deps.sh assets` installs what regenerating the committed assets needs instead.
+# `install-deps.sh assets` installs what regenerating the committed assets needs instead, and
+# `install-deps.sh peers` the synths of `make bench-peers`.
 set -euo pipefail
 
 if [ "${1:-}" = "assets" ]; then
     packages=(python3-numpy python3-pil fonts-open-sans fonts-roboto-slab fonts-comic-neue)
+elif [ "${1:-}" = "peers" ]; then
+    # The synths `make bench-peers` compares Veln with.
+    packages=(amsynth zynaddsubfx-vst)
 else
     packages=(
         g++ cmake ninja-build make pkg-config util-linux

@@ -169,6 +169,18 @@ TEST (ChorusLine, ThePhaseStaysBelowTwoPiAndCompletesACycleIn1Over1Point2Seconds
     EXPECT_NEAR (firstWrap, 36750, 40);
 }
 
+TEST (ChorusLine, APhaseSetOutsideTheCycleIsBroughtBackByTheSinglePrecisionRemainder)
+{
+    for (const double start : { -1.0, -7.0, 6.2831855, 7.0, 12.56637, 20.0, 1.0e6 })
+    {
+        auto line = makeLine();
+        line->setDepth (0.001f);
+        line->setPhase (start);
+        line->process (0.0f);
+        EXPECT_EQ (line->getPhase(), nextPhase (start, 44100.0f)) << start;
+    }
+}
+
 TEST (ChorusLine, AFreshLineReadsSilenceUntilTheWrittenSamplesReachTheReadPoint)
 {
     auto line = makeLine();

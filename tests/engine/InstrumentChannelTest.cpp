@@ -163,7 +163,7 @@ TEST (InstrumentChannel, ASampleRateChangeRestartsTheChorusAndReRatesEveryVoiceE
     EXPECT_FLOAT_EQ (instrument.channel->getParameterPlain (P::waveMorph).f, 0.9f);
     for (const auto* voice : instrument.channel->getVoicePool().getVoices())
         EXPECT_EQ (voice->getSampleRate(), 96000.0);
-    EXPECT_EQ (instrument.voiceFor (60)->getFilter().getSampleRate(), 96000.0);
+    EXPECT_EQ (instrument.voiceFor (60)->getFilterSampleRate(), 96000.0);
 
     // The running note's envelope keeps its lengths; the next note takes the new rate.
     EXPECT_EQ (instrument.voiceFor (60)->getEnvelope().getReleaseLength(),

@@ -67,8 +67,9 @@ BlockFingerprints blockFingerprints (const std::vector<float>& frames, size_t ch
     return prints;
 }
 
-/** Chords, a bend, the pedal and parameter glides over 40 blocks, as the processor drives them. */
-std::vector<float> phrase (float sampleRate, const std::vector<std::pair<int, float>>& settings)
+/** Chords, a bend, the pedal and parameter glides over 40 blocks, as the processor drives them;
+    each block frame by frame, or its frames together. */
+std::vector<float> phrase (float sampleRate, const std::vector<std::pair<int, float>>& settings, bool framesTogether)
 {
     Instrument instrument (sampleRate);
     for (const auto& s : settings)
@@ -105,7 +106,8 @@ std::vector<float> phrase (float sampleRate, const std::vector<std::pair<int, fl
         if (block == 26)
             c.pitchBend (0, -1.0f, 0, true);
 
-        const auto frames = instrument.render (blockSize, blockSize);
+        const auto frames =
+            framesTogether ? instrument.renderBlocks (blockSize, blockSize) : instrument.render (blockSize, blockSize);
         out.insert (out.end(), frames.begin(), frames.end());
     }
     return out;
@@ -196,12 +198,14 @@ TEST (InstrumentGolden, EverySampleOfTheFixedPhrasesIsUnchanged)
     };
 
     for (const GoldenPhrase& golden : phrases)
-    {
-        const auto samples = phrase (golden.sampleRate, golden.settings);
-        if (std::getenv ("VELN_PRINT_GOLDEN") != nullptr)
-            printGolden (golden, samples);
-        EXPECT_TRUE (fingerprint (samples) == golden.whole)
-            << "phrase \"" << golden.name << "\": " << firstDifference (golden, samples);
-        EXPECT_TRUE (allFinite (samples)) << golden.name;
-    }
+        for (const bool together : { false, true })
+        {
+            const auto samples = phrase (golden.sampleRate, golden.settings, together);
+            if (std::getenv ("VELN_PRINT_GOLDEN") != nullptr && !together)
+                printGolden (golden, samples);
+            EXPECT_TRUE (fingerprint (samples) == golden.whole)
+                << "phrase \"" << golden.name << "\"" << (together ? " (frames together)" : "") << ": "
+                << firstDifference (golden, samples);
+            EXPECT_TRUE (allFinite (samples)) << golden.name;
+        }
 }

@@ -33,7 +33,8 @@ struct Instrument
         channel->setParameterImmediate (InstrumentParameter::mainVolume, 1.0f);
     }
 
-    /** Renders `frames` stereo frames in blocks of `blockSize`; events queued before go in the first block. */
+    /** Renders `frames` stereo frames in blocks of `blockSize`, frame by frame; events queued
+        before go in the first block. */
     std::vector<float> render (int frames, int blockSize = 512)
     {
         std::vector<float> out (static_cast<size_t> (frames) * 2);
@@ -46,6 +47,26 @@ struct Instrument
                 channel->renderFrame (i, frame);
                 out[static_cast<size_t> (start + i) * 2] = frame[0];
                 out[static_cast<size_t> (start + i) * 2 + 1] = frame[1];
+            }
+        }
+        return out;
+    }
+
+    /** As render, each block's frames rendered together (renderFrames), as the processor does. */
+    std::vector<float> renderBlocks (int frames, int blockSize = 512)
+    {
+        std::vector<float> out (static_cast<size_t> (frames) * 2);
+        std::vector<float> left (static_cast<size_t> (blockSize));
+        std::vector<float> right (left.size());
+        for (int start = 0; start < frames; start += blockSize)
+        {
+            const int count = std::min (blockSize, frames - start);
+            channel->beginBlock (0);
+            channel->renderFrames (0, count, left.data(), right.data());
+            for (int i = 0; i < count; ++i)
+            {
+                out[static_cast<size_t> (start + i) * 2] = left[static_cast<size_t> (i)];
+                out[static_cast<size_t> (start + i) * 2 + 1] = right[static_cast<size_t> (i)];
             }
         }
         return out;

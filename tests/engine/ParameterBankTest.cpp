@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace
@@ -405,4 +407,89 @@ TEST (ParameterBank, AdvancingTouchesOnlyEntriesWithAnActiveRamp)
     EXPECT_EQ (0.1f, bank.plain (0).f);
     EXPECT_EQ (0.0f, bank.plain (1).f);
     EXPECT_EQ (5.0f, bank.entry (1).rampSeconds);
+}
+
+namespace
+{
+/** One advance of one entry exactly as the ramp algorithm states it, on a copy. */
+SmoothedParameter advancedCopy (SmoothedParameter e)
+{
+    if (e.rampActive == 0)
+        return e;
+    e.current += e.step;
+    if ((e.step > 0.0f && e.current > e.target) || (e.step < 0.0f && e.current < e.target))
+    {
+        e.current = e.target;
+        e.step = 0.0f;
+        e.rampActive = 0;
+    }
+    e.updatePlainCurrent();
+    return e;
+}
+
+bool sameBits (float a, float b)
+{
+    return std::memcmp (&a, &b, sizeof a) == 0;
+}
+}  // namespace
+
+// The bank skips ramps that cannot move; whatever happened before, an advance must still give
+// exactly what advancing every entry on the ramp list gives.
+TEST (ParameterBank, EveryAdvanceMatchesTheRampAlgorithmWhateverChangedTheEntriesBefore)
+{
+    ParameterBank bank (4, 44100.0f);
+    bank.define (0, floatInfo (ParameterCurve::linear, 0.5f, 0.0f, 1.0f));
+    bank.define (1, floatInfo (ParameterCurve::squared, 0.2f, 0.0f, 3.0f));
+    bank.define (2, floatInfo (ParameterCurve::linear, 0.0f, 0.03f, 3.0f));
+    bank.define (3, integerInfo (0.4f, 0, 5));
+
+    std::mt19937 random (1234);
+    const auto pick = [&random] (int n) { return static_cast<int> (random() % static_cast<uint32_t> (n)); };
+    const float values[] = { 0.0f, -0.0f, 0.25f, 0.5f, 1.0f, 0.7f };
+    for (int step = 0; step < 4000; ++step)
+    {
+        const int index = pick (4);
+        const float value = values[pick (6)];
+        switch (pick (13))
+        {
+            case 0:
+                bank.setRamped (index, value, 0.001f * static_cast<float> (1 + pick (20)));
+                break;
+            case 1:  // the processor's usual request: glide to the value already held
+                bank.setRamped (index, bank.target (index), 0.0116f);
+                break;
+            case 2:
+                bank.setImmediate (index, value);
+                break;
+            case 3:
+                bank.setRange (index, ParameterValue::fromFloat (0.0f), ParameterValue::fromFloat (value + 1.0f));
+                break;
+            case 4:
+                bank.setSampleRate (pick (2) == 0 ? 48000.0f : 44100.0f);
+                break;
+            case 5:
+                bank.enableRamp (index, 0.002f * static_cast<float> (1 + pick (3)));
+                break;
+            case 6:
+                bank.setNormalized (index, value, pick (2) == 0);
+                break;
+            default:
+                break;  // advances only
+        }
+        for (int n = pick (40); n >= 0; --n)
+        {
+            std::vector<SmoothedParameter> expected;
+            for (int i = 0; i < 4; ++i)
+                expected.push_back (bank.entry (i).inRampList != 0 ? advancedCopy (bank.entry (i)) : bank.entry (i));
+            bank.advanceRamps();
+            for (int i = 0; i < 4; ++i)
+            {
+                const SmoothedParameter& e = bank.entry (i);
+                ASSERT_TRUE (sameBits (e.current, expected[static_cast<size_t> (i)].current)) << step << " " << i;
+                ASSERT_TRUE (sameBits (e.step, expected[static_cast<size_t> (i)].step)) << step << " " << i;
+                ASSERT_EQ (e.rampActive, expected[static_cast<size_t> (i)].rampActive) << step << " " << i;
+                ASSERT_EQ (e.plainCurrent.i, expected[static_cast<size_t> (i)].plainCurrent.i) << step << " " << i;
+            }
+        }
+    }
 }

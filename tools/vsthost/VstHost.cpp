@@ -112,11 +112,14 @@ bool VstHost::load (const std::string& modulePath)
         return fail ("cannot load plug-in " + modulePath + ": " + (why != nullptr ? why : "unknown error"));
     }
 
+    // Older VST 2 plug-ins for Linux export their entry as "main" only.
     void* symbol = ::dlsym (module, "VSTPluginMain");
+    if (symbol == nullptr)
+        symbol = ::dlsym (module, "main");
     if (symbol == nullptr)
     {
         releaseModule();
-        return fail ("plug-in " + modulePath + " exports no VSTPluginMain");
+        return fail ("plug-in " + modulePath + " exports no VSTPluginMain (nor the older main)");
     }
     vst2::PluginMainProc entry = nullptr;
     static_assert (sizeof (entry) == sizeof (symbol), "function and object pointers differ in size");

@@ -61,7 +61,7 @@ public:
     VstHost (const VstHost&) = delete;
     VstHost& operator= (const VstHost&) = delete;
 
-    /** Opens the module, calls VSTPluginMain with this host's callback and sends effOpen.
+    /** Opens the module, calls VSTPluginMain (or an older module's main) with this host's callback and sends effOpen.
         Returns false with error() set when any step fails; a previous plug-in is unloaded first. */
     bool load (const std::string& modulePath);
     /** As load, for an entry point that is already in the process (a plug-in linked in). */
