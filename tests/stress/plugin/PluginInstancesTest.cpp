@@ -1,9 +1,8 @@
+#include "HeapUse.h"
 #include "ParameterTable.h"
 #include "PluginSession.h"
 
 #include <gtest/gtest.h>
-
-#include <malloc.h>
 
 #include <thread>
 
@@ -40,11 +39,6 @@ void playPhrase (PluginSession& session, int variant)
 {
     for (int block = 0; block < phraseBlocks; ++block)
         playPhraseBlock (session, variant, block);
-}
-
-size_t heapInUse()
-{
-    return mallinfo2().uordblks;
 }
 }  // namespace
 
@@ -100,12 +94,23 @@ TEST (PluginInstances, OpeningAndClosingTwoHundredTimesLeavesNothingBehind)
         ASSERT_TRUE (resident.isLoaded());
         for (int i = 0; i < 10; ++i)
             cycle();
-        const size_t before = heapInUse();
+
+        long long footprint = 0;
+        {
+            const long long empty = heapInUse();
+            PluginSession session (48000.0);
+            session.renderBlock (64, { noteOn (60, 100) });
+            footprint = heapInUse() - empty;
+        }
+        ASSERT_GT (footprint, 1024 * 1024) << "an instance holds its voices and chorus memory";
+
+        const long long before = heapInUse();
         for (int i = 0; i < 200; ++i)
             cycle();
-        const size_t after = heapInUse();
-        // A leaked instance would hold well over a megabyte (its chorus memory alone).
-        EXPECT_LT (after, before + 64 * 1024) << "the heap grew by " << after - before << " bytes";
+        const long long growth = heapInUse() - before;
+        // Any leak of an instance, or of a tenth of one, shows; the allocator's caches do not.
+        EXPECT_LT (growth, footprint / 10)
+            << "the heap grew by " << growth << " bytes; one instance holds " << footprint;
         resident.renderBlock (64);
         EXPECT_TRUE (resident.allFinite());
     }

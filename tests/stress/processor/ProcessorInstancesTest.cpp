@@ -1,9 +1,8 @@
+#include "HeapUse.h"
 #include "ParameterTable.h"
 #include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <malloc.h>
 
 #include <memory>
 #include <thread>
@@ -106,12 +105,22 @@ TEST (ProcessorInstances, CreatingAndDestroyingTwoHundredLeavesNothingBehind)
     };
     for (int i = 0; i < 10; ++i)
         cycle();
-    const size_t before = mallinfo2().uordblks;
+
+    long long footprint = 0;
+    {
+        const long long empty = heapInUse();
+        Instance instance;
+        instance.playBlock (0, 0);
+        footprint = heapInUse() - empty;
+    }
+    ASSERT_GT (footprint, 1024 * 1024) << "an instance holds its voices and chorus memory";
+
+    const long long before = heapInUse();
     for (int i = 0; i < 200; ++i)
         cycle();
-    const size_t after = mallinfo2().uordblks;
-    // A leaked instance would hold well over a megabyte (its chorus memory alone).
-    EXPECT_LT (after, before + 16 * 1024) << "the heap grew by " << after - before << " bytes";
+    const long long growth = heapInUse() - before;
+    // Any leak of an instance, or of a tenth of one, shows; the allocator's caches do not.
+    EXPECT_LT (growth, footprint / 10) << "the heap grew by " << growth << " bytes; one instance holds " << footprint;
 
 #if defined(__SANITIZE_ADDRESS__)
     EXPECT_EQ (__lsan_do_recoverable_leak_check(), 0) << "LeakSanitizer found memory no longer reachable";
