@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 
 #ifndef VELN_PLUGIN_PATH
@@ -35,6 +36,14 @@ double processCpuSeconds()
     const auto seconds = [] (const timeval& t)
     { return static_cast<double> (t.tv_sec) + 1e-6 * static_cast<double> (t.tv_usec); };
     return seconds (usage.ru_utime) + seconds (usage.ru_stime);
+}
+
+/** Seconds of CPU the calling thread has used. */
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) + 1e-9 * static_cast<double> (now.tv_nsec);
 }
 
 /** Loads Veln.so and opens its editor, idling it until it has settled; false (the benchmark
@@ -91,33 +100,41 @@ BENCHMARK (BM_HostEditorOpenToFirstCompletePaint)->UseManualTime()->Iterations (
 
 // The open editor idling for five seconds with nothing changing, the host calling effEditIdle at
 // 30 Hz: the process's CPU time over the wall time, in percent of one core, every thread of the
-// plug-in and the host's idle calls included.
+// plug-in and the host's idle calls included; and the plug-in's part of it alone: its own threads
+// and the time inside effEditIdle, without the host's loop around the calls.
 void BM_HostEditorIdleCpu (benchmark::State& state)
 {
     VstHost host;
     EditorWindow window (host);
     if (!loadAndOpen (state, host, window, 1000))
         return;
-    // Percent of one core the whole process uses while `wait` runs.
-    const auto share = [] (auto&& wait)
-    {
-        const double cpuBefore = processCpuSeconds();
-        const auto start = Clock::now();
-        wait();
-        const double wall = std::chrono::duration<double> (Clock::now() - start).count();
-        return 100.0 * (processCpuSeconds() - cpuBefore) / wall;
-    };
+    const auto percent = [] (double cpu, Clock::time_point start)
+    { return 100.0 * cpu / std::chrono::duration<double> (Clock::now() - start).count(); };
     double open = 0.0;
+    double openPlugin = 0.0;
     double closed = 0.0;
     for (auto _ : state)
     {
-        open = share ([&window] { window.idle (5000); });
+        const double processBefore = processCpuSeconds();
+        const double hostThreadBefore = threadCpuSeconds();
+        const double idleCallsBefore = window.idleCallCpuSeconds();
+        auto start = Clock::now();
+        window.idle (5000);
+        const double process = processCpuSeconds() - processBefore;
+        const double otherThreads = process - (threadCpuSeconds() - hostThreadBefore);
+        open = percent (process, start);
+        openPlugin = percent (otherThreads + window.idleCallCpuSeconds() - idleCallsBefore, start);
         window.close();
+
         // For comparison: the plug-in loaded, no editor, a host that only waits. JUCE's own
         // message thread then runs between host calls.
-        closed = share ([] { std::this_thread::sleep_for (std::chrono::seconds (5)); });
+        const double closedBefore = processCpuSeconds();
+        start = Clock::now();
+        std::this_thread::sleep_for (std::chrono::seconds (5));
+        closed = percent (processCpuSeconds() - closedBefore, start);
     }
     state.counters["cpu_percent_of_a_core"] = open;
+    state.counters["cpu_percent_plugin_only"] = openPlugin;
     state.counters["cpu_percent_editor_closed"] = closed;
     state.SetLabel ("target under 0.5 %");
 }

@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <atomic>
+#include <ctime>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -76,6 +77,13 @@ uint8_t channel (unsigned long pixel, unsigned long mask)
 void sleepMs (int ms)
 {
     std::this_thread::sleep_for (std::chrono::milliseconds (ms));
+}
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) + 1e-9 * static_cast<double> (now.tv_nsec);
 }
 }  // namespace
 
@@ -152,7 +160,9 @@ void EditorWindow::idle (int milliseconds)
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
     do
     {
+        const double cpuBefore = threadCpuSeconds();
         host.dispatch (effEditIdle);
+        idleCallCpu += threadCpuSeconds() - cpuBefore;
         while (hostDisplay != nullptr && ::XPending (hostDisplay) > 0)
         {
             XEvent event;

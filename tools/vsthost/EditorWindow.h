@@ -67,6 +67,9 @@ public:
 
     /** Sends effEditIdle about every 33 ms for the given time (at least once). */
     void idle (int milliseconds);
+    /** CPU seconds the calling thread has spent inside idle's effEditIdle calls so far: the
+        plug-in's share of the host's loop. */
+    double idleCallCpuSeconds() const noexcept { return idleCallCpu; }
 
     /** A left click at (x, y) in the window: pointer moved there, button pressed and released,
         the editor idled between the steps as a host would be between real events. */
@@ -90,6 +93,7 @@ private:
     int windowWidth = 0;
     int windowHeight = 0;
     std::string errorText;
+    double idleCallCpu = 0.0;
 };
 
 /** Writes a capture as an 8-bit RGB PNG file; false when the file cannot be written. */
