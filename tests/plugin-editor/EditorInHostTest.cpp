@@ -91,6 +91,26 @@ protected:
         EXPECT_EQ (EditorWindow::errorCount(), errorsBefore) << "X errors";
     }
 
+    /** Idles the open editor as a host would until the screen shows it painted and still: two
+        captures a host period apart alike, with more colours than a blank window. A first paint
+        takes tens of milliseconds, and seconds in a sanitizer build on a loaded machine; after
+        twenty seconds this gives up and returns what the screen shows. */
+    EditorWindow::Capture idleUntilPainted()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+        auto last = window.capture();
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            window.idle (EditorWindow::idlePeriodMs);
+            auto shown = window.capture();
+            const bool still = shown.width == last.width && shown.height == last.height && shown.rgb == last.rgb;
+            if (still && colourCount (shown) > 500)
+                return shown;
+            last = std::move (shown);
+        }
+        return last;
+    }
+
     PluginSession session;
     VstHost& host = session.host();
     EditorWindow window{ host };
@@ -107,8 +127,7 @@ TEST_F (EditorInHost, theEditorIsOneThousandByThreeHundredTwentyAndOpensIdlesAnd
     EXPECT_EQ (window.width(), 1000);
     EXPECT_EQ (window.height(), 320);
     EXPECT_EQ (editorSize (host), (Size{ 1000, 320 })) << "asked while it is open";
-    window.idle (300);
-    const auto shown = window.capture();
+    const auto shown = idleUntilPainted();
     ASSERT_FALSE (shown.empty());
     EXPECT_GT (colourCount (shown), 500u) << "the editor painted its window";
 
@@ -118,8 +137,7 @@ TEST_F (EditorInHost, theEditorIsOneThousandByThreeHundredTwentyAndOpensIdlesAnd
     // A second time in the same instance, with a rendering block in between.
     session.render (512);
     ASSERT_TRUE (window.open()) << window.error();
-    window.idle (100);
-    EXPECT_GT (colourCount (window.capture()), 500u);
+    EXPECT_GT (colourCount (idleUntilPainted()), 500u);
     window.close();
     EXPECT_TRUE (session.allFinite());
 }
@@ -138,8 +156,7 @@ TEST_F (EditorInHost, hostAutomationReachesTheMorphSliderAtTheFirstIdleAfterTwoP
     };
     host.setParameter (3, 0.0f);
     ASSERT_TRUE (window.open()) << window.error();
-    idleCalls (10);
-    const int bottom = morphThumbRow (window.capture());
+    const int bottom = morphThumbRow (idleUntilPainted());
     host.setParameter (3, 1.0f);
     idleCalls (10);
     const int top = morphThumbRow (window.capture());
@@ -212,7 +229,7 @@ TEST_F (EditorInHost, openingAndClosingFiftyTimesWhileAudioRendersAndControllers
 TEST_F (EditorInHost, controllersStreamingFromTheAudioThreadShowInTheOpenEditor)
 {
     ASSERT_TRUE (window.open()) << window.error();
-    window.idle (100);
+    ASSERT_GT (colourCount (idleUntilPainted()), 500u);
     std::atomic<bool> running{ true };
     std::thread audio (
         [&]
