@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <thread>
 
 #ifndef VELN_PLUGIN_PATH
@@ -36,14 +35,6 @@ double processCpuSeconds()
     const auto seconds = [] (const timeval& t)
     { return static_cast<double> (t.tv_sec) + 1e-6 * static_cast<double> (t.tv_usec); };
     return seconds (usage.ru_utime) + seconds (usage.ru_stime);
-}
-
-/** Seconds of CPU the calling thread has used. */
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double> (now.tv_sec) + 1e-9 * static_cast<double> (now.tv_nsec);
 }
 
 /** Loads Veln.so and opens its editor, idling it until it has settled; false (the benchmark

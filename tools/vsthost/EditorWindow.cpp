@@ -78,6 +78,7 @@ void sleepMs (int ms)
 {
     std::this_thread::sleep_for (std::chrono::milliseconds (ms));
 }
+}  // namespace
 
 double threadCpuSeconds()
 {
@@ -85,7 +86,6 @@ double threadCpuSeconds()
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double> (now.tv_sec) + 1e-9 * static_cast<double> (now.tv_nsec);
 }
-}  // namespace
 
 uint32_t EditorWindow::Capture::pixel (int x, int y) const noexcept
 {

@@ -96,5 +96,8 @@ private:
     double idleCallCpu = 0.0;
 };
 
+/** Seconds of CPU the calling thread has used. */
+double threadCpuSeconds();
+
 /** Writes a capture as an 8-bit RGB PNG file; false when the file cannot be written. */
 bool writePng (const EditorWindow::Capture& capture, const std::string& path);
